@@ -1,0 +1,1 @@
+// Keeps the resource library buildable before any resource exists.
