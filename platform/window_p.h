@@ -1,0 +1,26 @@
+#pragma once
+// Private to the platform layer: what stands behind an HWND, and the hooks
+// between a form's window and the system menu.
+
+#include <memory>
+
+#include "platform/form.h"
+#include "platform/win_types.h"
+
+class QWidget;
+
+struct HWND__ {
+    TCustomForm* Form;
+    QWidget* Frame; // the top-level widget: frame and client area
+    // The window's own system menu, made by the menu services on first
+    // request and destroyed with the window.
+    std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};
+};
+
+// The live window behind a handle, or nullptr once it has been destroyed.
+HWND__* FindWindowHandle(HWND Wnd);
+
+// Opens the window's system menu at screen point (X, Y) (the top-left of the
+// menu). The frame calls it for a click on the title-bar icon, a right click
+// on the title bar and Alt+Space. Provided by the menu services.
+void ShowSystemMenu(HWND Wnd, int X, int Y);
