@@ -65,6 +65,8 @@ public:
     void ShowException(const std::exception& E);
 
 private:
+    friend class TCustomForm;
+    void formDestroyed(TCustomForm& form);
     void adopt(TCustomForm& form);
     void showIfVisible(TCustomForm& form);
 

@@ -24,7 +24,7 @@ public:
 
     // Runs before the destructor chain, with the object still whole.
     virtual void BeforeDestruction() {}
-    // BeforeDestruction, then delete. Does nothing on a null object.
+    // BeforeDestruction, then delete.
     void Free();
 };
 
@@ -51,6 +51,11 @@ public:
     TComponent* FindComponent(std::string_view AName) const;
 
     TComponentState ComponentState() const { return state; }
+
+    // The reader calls this for a component nested in another one's
+    // description: controls take it as their parent window, menu items as
+    // their parent item. Nothing by default.
+    virtual void SetParentComponent(TComponent* Value) { (void)Value; }
 
     // Called once, after the description that made this component has been
     // read and its references resolved. Overrides call the base last.

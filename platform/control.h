@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/graphics.h"
@@ -59,6 +60,8 @@ public:
     void SetParentShowHint(bool Value);
 
     void Loaded() override;
+    // A control nested in a window's description goes on that window.
+    void SetParentComponent(TComponent* Value) override;
 
     static const TComponentClass& StaticClass();
 
@@ -69,11 +72,19 @@ protected:
     virtual void BoundsChanged() {}
     virtual void CaptionChanged() {}
     virtual void FontChanged() {}
-    // Records the flag alone, for a class whose default differs.
+    // Record the state alone, for a class that keeps it in step with a
+    // window the user moves, sizes, shows and hides.
     void StoreVisible(bool Value) { visible = Value; }
+    void StoreBounds(int ALeft, int ATop, int AWidth, int AHeight) {
+        left = ALeft;
+        top = ATop;
+        width = AWidth;
+        height = AHeight;
+    }
 
 private:
     friend TWidgetLink* WidgetLinkOf(TControl&);
+    void applyFont();
 
     int left = 0, top = 0, width = 0, height = 0;
     bool visible = true;

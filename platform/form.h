@@ -79,13 +79,20 @@ public:
 
     struct TWindow; // platform/window_p.h
 
+protected:
+    void CaptionChanged() override;
+
 private:
     friend TWindow* WindowOf(TCustomForm&);
+    friend class TFrameWidget;
+    void applyFrame();
+    void frameResized();
 
     TFormBorderStyle borderStyle = bsSizeable;
     TBorderIcons borderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition position = poDesigned;
     int clientWidth = 0, clientHeight = 0;
+    bool adjusting = false; // the frame is being sized from the client size
     std::unique_ptr<TWindow> window;
 };
 

@@ -34,5 +34,5 @@ public:
 
 private:
     std::unique_ptr<TBitmap> bitmap;
-    std::unique_ptr<TPictureView> view;
+    TPictureView* view; // the control's widget, deleted with it
 };

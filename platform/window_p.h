@@ -17,6 +17,9 @@ struct HWND__ {
     std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};
 };
 
+// The widget that holds the form's client area: child controls go here.
+QWidget* FormClientArea(TCustomForm& Form);
+
 // The live window behind a handle, or nullptr once it has been destroyed.
 HWND__* FindWindowHandle(HWND Wnd);
 

@@ -1,0 +1,225 @@
+#include "platform/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QWidget>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <xcb/xcb.h>
+
+#include "platform/application_p.h"
+#include "platform/form.h"
+#include "platform/messages.h"
+#include "platform/window_p.h"
+
+TApplication* const Application = new TApplication;
+
+namespace {
+
+// A message posted to the queue, riding on the toolkit's own event queue so
+// it keeps its place among input events.
+class TPostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit TPostedMessage(const MSG& message) : QEvent(Kind()), Message(message) {}
+    MSG Message;
+};
+
+class TMessageQueue : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != TPostedMessage::Kind())
+            return QObject::event(event);
+        MSG& message = static_cast<TPostedMessage*>(event)->Message;
+        // A message for a window that has gone since is dropped.
+        if (message.hwnd == nullptr || FindWindowHandle(message.hwnd) != nullptr)
+            DispatchMessage(message);
+        return true;
+    }
+};
+
+TMessageQueue* messageQueue = nullptr;
+
+// The frame's keyboard commands, whichever of the window's widgets has the
+// focus: Alt+Space opens the system menu, Alt+F4 closes.
+class TFrameKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->modifiers() != Qt::AltModifier ||
+            (key->key() != Qt::Key_Space && key->key() != Qt::Key_F4))
+            return false;
+        QWidget* top = static_cast<QWidget*>(watched)->window();
+        for (int i = 0; i < Application->ComponentCount(); ++i) {
+            auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
+            if (form == nullptr || !form->HandleAllocated() || form->Handle()->Frame != top)
+                continue;
+            if (key->key() == Qt::Key_F4) {
+                PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+            } else if (form->BorderIcons().Contains(biSystemMenu)) {
+                const QPoint corner = top->mapToGlobal(FormClientArea(*form)->geometry().topLeft());
+                ShowSystemMenu(form->Handle(), top->x() + 4, corner.y());
+            }
+            return true;
+        }
+        return false;
+    }
+};
+
+// Without this check the toolkit would abort with a core dump when there is
+// no X server to talk to.
+void requireDisplay() {
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0)
+        return;
+    const char* session = std::getenv("XDG_SESSION_TYPE");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((platform == nullptr || *platform == '\0') && session != nullptr &&
+        std::strcmp(session, "wayland") == 0 && wayland != nullptr && *wayland != '\0')
+        return;
+    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
+    const bool failed = xcb_connection_has_error(connection) != 0;
+    xcb_disconnect(connection);
+    if (!failed)
+        return;
+    const char* display = std::getenv("DISPLAY");
+    std::fprintf(stderr, "%s: cannot open the display %s: no X server is available\n",
+                 program_invocation_short_name,
+                 display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
+    std::exit(1);
+}
+
+} // namespace
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::Initialize() {
+    if (initialized)
+        return;
+    initialized = true;
+    if (QApplication::instance() == nullptr) {
+        requireDisplay();
+        // The toolkit keeps argc and argv for the life of the application.
+        static int argc = 1;
+        static char* argv[] = {program_invocation_name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(QIcon(":/ICON/MAINICON"));
+    messageQueue = new TMessageQueue;
+    qApp->installEventFilter(new TFrameKeys);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &FlushWindowDrawing);
+}
+
+void TApplication::adopt(TCustomForm& form) {
+    if (mainForm == nullptr)
+        mainForm = &form;
+}
+
+void TApplication::formDestroyed(TCustomForm& form) {
+    if (mainForm == &form)
+        mainForm = nullptr;
+}
+
+void TApplication::showIfVisible(TCustomForm& form) {
+    if (form.Visible())
+        form.Show();
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (mainForm != nullptr && !mainForm->Visible())
+        mainForm->Show();
+    while (!terminated && mainForm != nullptr)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Off the screen at once, though OnDestroy handlers may still take time.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Components(i)))
+            form->Hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DestroyComponents();
+}
+
+void TApplication::ProcessMessages() {
+    FlushWindowDrawing();
+    QCoreApplication::processEvents();
+}
+
+void TApplication::Terminate() {
+    terminated = true;
+}
+
+std::string TApplication::Title() const {
+    return TitleFromProgramPath(program_invocation_name);
+}
+
+void TApplication::HandleException(TObject*) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(Title()),
+                    QString::fromLatin1(ExceptionMessageText(E.what())), QMessageBox::Ok);
+    box.exec();
+}
+
+std::string ExceptionMessageText(std::string_view Message) {
+    std::string text(Message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string TitleFromProgramPath(std::string_view Path) {
+    std::string_view name = Path.substr(Path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title;
+    for (char c : name)
+        title += static_cast<char>(title.empty() ? std::toupper(static_cast<unsigned char>(c))
+                                                 : std::tolower(static_cast<unsigned char>(c)));
+    return title;
+}
+
+void DispatchMessage(MSG& Message) {
+    CallHandler([&] {
+        bool handled = false;
+        // A copy: the hook may replace Application->OnMessage while it runs.
+        if (TMessageEvent hook = Application->OnMessage)
+            hook(Message, handled);
+        if (handled)
+            return;
+        if (HWND__* window = FindWindowHandle(Message.hwnd))
+            window->Form->WndProc(Message);
+    });
+}
+
+BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if ((Wnd != nullptr && FindWindowHandle(Wnd) == nullptr) || messageQueue == nullptr)
+        return FALSE;
+    MSG message{Wnd, Msg, wParam, lParam, 0, {}};
+    const QPoint cursor = QCursor::pos();
+    message.pt = {cursor.x(), cursor.y()};
+    QCoreApplication::postEvent(messageQueue, new TPostedMessage(message));
+    return TRUE;
+}

@@ -1,0 +1,108 @@
+#include "platform/image.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWidget>
+
+#include "platform/bitmap.h"
+#include "platform/canvas_p.h"
+#include "platform/component_class.h"
+#include "platform/control_p.h"
+#include "platform/form_reader.h"
+#include "platform/resource.h"
+
+// Shows the image's bitmap, or the picture it loaded, unscaled from the
+// top-left corner.
+struct TImage::TPictureView : QWidget {
+    explicit TPictureView(TImage& image) : image(image) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        if (!Picture.isNull())
+            painter.drawImage(0, 0, Picture);
+        else if (image.bitmap != nullptr)
+            painter.drawImage(event->rect(), image.bitmap->Canvas()->Handle()->Surface,
+                              event->rect());
+    }
+
+    QImage Picture;
+
+private:
+    TImage& image;
+};
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), view(new TPictureView(*this)) {
+    AttachWidget(*this, view);
+}
+
+TImage::~TImage() = default;
+
+TBitmap* TImage::Bitmap() {
+    if (bitmap == nullptr) {
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->SetSize(Width(), Height());
+        view->Picture = QImage();
+        // Only a view that is on the screen needs telling; an image outside
+        // its window (like the main window's drawing surface) never does.
+        bitmap->Canvas()->Handle()->Changed = [this](const QRect& area) {
+            if (!view->visibleRegion().isEmpty())
+                view->update(area);
+        };
+    }
+    return bitmap.get();
+}
+
+TCanvas* TImage::Canvas() {
+    return Bitmap()->Canvas();
+}
+
+bool TImage::HasPicture() const {
+    return bitmap != nullptr || !view->Picture.isNull();
+}
+
+void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
+    auto data = FindResourceData(Type, Name);
+    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                               static_cast<qsizetype>(data.size()));
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // An icon holds several images: take the largest, in the most colours.
+    QImage best;
+    for (int i = 0; reader.canRead(); ++i) {
+        QImage image = reader.read();
+        if (image.isNull())
+            break;
+        const auto rank = [](const QImage& x) {
+            return std::pair(x.width() * x.height(), x.depth());
+        };
+        if (best.isNull() || rank(image) > rank(best))
+            best = image;
+        if (!reader.jumpToNextImage())
+            break;
+    }
+    if (best.isNull())
+        throw EReadError("The picture " + std::string(Type) + " " + std::string(Name) +
+                         " cannot be read");
+    bitmap.reset();
+    view->Picture = best.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    view->update();
+}
+
+const TComponentClass& TImage::StaticClass() {
+    static const TComponentClass cls =
+        TComponentClass::Of<TImage>("TImage", TGraphicControl::StaticClass())
+            .Property("Picture", [](TImage& image, const TPropertyValue& v, TReader& r) {
+                r.Resource(v, v.Text);
+                try {
+                    image.LoadPicture(v.Text, v.Items.front());
+                } catch (const EReadError& e) {
+                    r.Fail(e.what());
+                }
+            });
+    return cls;
+}

@@ -1,0 +1,18 @@
+#include <exception>
+
+#include "platform/application.h"
+#include "ui/upuzz.h"
+
+int main() {
+    try {
+        Application->Initialize();
+        Application->CreateForm(Form1);
+        Application->Run();
+    } catch (const std::exception& exception) {
+        // Only start-up can get here (a form description that does not
+        // read); errors in handlers are reported inside the loop.
+        Application->ShowException(exception);
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,3 @@
+target_sources(q4_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/upuzz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/upuzz.h)

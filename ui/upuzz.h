@@ -1,0 +1,48 @@
+#pragma once
+// Unit Upuzz: the main window. The form carries the little game state that
+// is not on the board (the person's colour, the cell size, and through
+// TSearchFields the search's chosen move, ply count and Idle flag), and
+// draws the board and the banner.
+
+#include <cstdint>
+#include <string>
+
+#include "engine/board.h"
+#include "engine/search.h"
+#include "platform/component_class.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/timer.h"
+
+class TForm1 : public TForm, public TSearchFields {
+public:
+    using TForm::TForm;
+
+    TImage* Image1 = nullptr; // the off-screen drawing surface, outside the client area
+    TTimer* Timer1 = nullptr; // one-shot start-up timer
+    TColor PlayerColour = 0;
+    std::int32_t CellW = 0;
+    std::int32_t CellH = 0;
+
+    void FormCreate(TObject* Sender);
+    void FormDestroy(TObject* Sender);
+    void FormPaint(TObject* Sender);
+    void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    void Timer1Timer(TObject* Sender);
+
+    // Paints all 42 cells into Image1's bitmap, copies it into the window in
+    // one block, then writes the banner over it.
+    void DrawBoard();
+
+    static const TPublished& Published();
+};
+
+extern TForm1* Form1;
+
+// The banner written over the board: "QUADREL 4" from start-up, empty during
+// a game, the outcome after one.
+extern std::string StatusText;
+
+// Writes StatusText straight into the window, over what it shows: a black
+// copy at (110, 180), then the yellow text at (116, 186).
+void DrawStatusText();
