@@ -1,0 +1,26 @@
+#pragma once
+// The player behind PlaySoundA, private to the platform layer; tests use it
+// directly to play bytes that are not among the program's resources.
+
+#include <cstddef>
+#include <memory>
+#include <span>
+
+class TSoundPlayer {
+public:
+    TSoundPlayer();
+    // Stops the sound and closes the audio device.
+    ~TSoundPlayer();
+    TSoundPlayer(const TSoundPlayer&) = delete;
+    TSoundPlayer& operator=(const TSoundPlayer&) = delete;
+
+    // Starts `wav`, a complete RIFF WAVE file, in place of whatever is
+    // playing, and returns at once; empty or unplayable bytes just stop the
+    // sound. The bytes must stay valid and unchanged for the player's life:
+    // each recording is decoded once and kept in the device's format.
+    void Play(std::span<const std::byte> wav);
+
+private:
+    class TImpl;
+    std::unique_ptr<TImpl> Impl;
+};
