@@ -1,0 +1,27 @@
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+#include "sound_log.h"
+#include "ui/upuzz.h"
+
+namespace {
+
+// The program's main window, made once as at start-up, so that the dialogs
+// under test are not the main form. Made when the tests run, not in main,
+// so that listing the tests needs no display.
+class MainWindowEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        SetPlaySoundHandler(&RecordSound);
+        Application->Initialize();
+        Application->CreateForm(Form1);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment);
+    return RUN_ALL_TESTS();
+}

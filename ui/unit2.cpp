@@ -1,0 +1,33 @@
+#include "ui/unit2.h"
+
+#include "platform/application.h"
+#include "platform/play_sound.h"
+#include "platform/resource.h"
+
+TForm2* Form2 = nullptr;
+
+const TPublished& TForm2::Published() {
+    static const TPublished table = TPublished::Of<TForm2>("TForm2")
+                                        .Field("Image1", &TForm2::Image1)
+                                        .Field("Image2", &TForm2::Image2)
+                                        .Field("OKButton1", &TForm2::OKButton1)
+                                        .Field("StaticText1", &TForm2::StaticText1)
+                                        .Field("StaticText2", &TForm2::StaticText2)
+                                        .Field("StaticText3", &TForm2::StaticText3)
+                                        .Field("StaticText4", &TForm2::StaticText4)
+                                        .Field("Memo1", &TForm2::Memo1)
+                                        .Field("Button1", &TForm2::Button1)
+                                        .Field("StaticText5", &TForm2::StaticText5)
+                                        .Method("OKButton1Click", &TForm2::OKButton1Click)
+                                        .Method("Button1Click", &TForm2::Button1Click);
+    return table;
+}
+
+void TForm2::OKButton1Click(TObject*) {
+    PlaySoundA("RSTART", HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    Form2->Hide();
+}
+
+void TForm2::Button1Click(TObject*) {
+    Application->Terminate();
+}

@@ -1,0 +1,34 @@
+#pragma once
+// Unit Unit2: the About dialog. Everything but its two buttons' handlers is
+// its layout, in ui/forms/TForm2.form. It is made hidden at start-up and
+// shown without blocking the game.
+
+#include "platform/component_class.h"
+#include "platform/form.h"
+#include "platform/image.h"
+#include "platform/stdctrls.h"
+
+class TForm2 : public TForm {
+public:
+    using TForm::TForm;
+
+    TImage* Image1 = nullptr; // the maker's banner
+    TImage* Image2 = nullptr; // the program's emblem
+    TButton* OKButton1 = nullptr;
+    TStaticText* StaticText1 = nullptr;
+    TStaticText* StaticText2 = nullptr;
+    TStaticText* StaticText3 = nullptr;
+    TStaticText* StaticText4 = nullptr;
+    TMemo* Memo1 = nullptr; // the agreement
+    TButton* Button1 = nullptr;
+    TStaticText* StaticText5 = nullptr;
+
+    // Agreed: the start-up sound, and the dialog goes away. Nothing is kept.
+    void OKButton1Click(TObject* Sender);
+    // Not agreed: the program ends, without asking.
+    void Button1Click(TObject* Sender);
+
+    static const TPublished& Published();
+};
+
+extern TForm2* Form2;
