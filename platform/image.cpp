@@ -73,18 +73,23 @@ void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
     QImageReader reader(&buffer);
     // An icon holds several images: take the largest, in the most colours.
     QImage best;
-    for (int i = 0; reader.canRead(); ++i) {
+    // The images' colour depths as stored: decoded, every one has 32 bits.
+    // (canRead() looks for a file header, so it is false after the first
+    // image of an icon: step with jumpToNextImage instead.)
+    int bestDepth = 0;
+    do {
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
         QImage image = reader.read();
         if (image.isNull())
             break;
-        const auto rank = [](const QImage& x) {
-            return std::pair(x.width() * x.height(), x.depth());
+        const auto rank = [](const QImage& x, int d) {
+            return std::pair(x.width() * x.height(), d);
         };
-        if (best.isNull() || rank(image) > rank(best))
+        if (best.isNull() || rank(image, depth) > rank(best, bestDepth)) {
             best = image;
-        if (!reader.jumpToNextImage())
-            break;
-    }
+            bestDepth = depth;
+        }
+    } while (reader.jumpToNextImage());
     if (best.isNull())
         throw EReadError("The picture " + std::string(Type) + " " + std::string(Name) +
                          " cannot be read");

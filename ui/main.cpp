@@ -1,12 +1,14 @@
 #include <exception>
 
 #include "platform/application.h"
+#include "ui/unit2.h"
 #include "ui/upuzz.h"
 
 int main() {
     try {
         Application->Initialize();
         Application->CreateForm(Form1);
+        Application->CreateForm(Form2);
         Application->Run();
     } catch (const std::exception& exception) {
         // Only start-up can get here (a form description that does not
