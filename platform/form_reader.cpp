@@ -320,7 +320,7 @@ void TReader::read(std::string_view text) {
         next();
         const std::string name = identifier();
         expectSymbol(':');
-        const int line = d->Line;
+        const int line = d->Token.Line;
         const std::string className = identifier();
         d->Component = name;
         d->Property.clear();
@@ -332,6 +332,7 @@ void TReader::read(std::string_view text) {
                 Fail("the description is of class " + className + ", not " +
                      d->RootClass.ClassName());
             instance = &d->Root;
+            instance->SetName(name);
         } else {
             const TComponentClass* cls = d->RootClass.FindClass(className);
             if (cls == nullptr)
@@ -355,12 +356,14 @@ void TReader::read(std::string_view text) {
             parent == nullptr ? d->RootClass.RootClass() : *d->RootClass.FindClass(className);
 
         while (!isWord("end")) {
+            if (d->Token.Kind == TToken::TKind::End)
+                Fail("\"end\" of " + name + " is missing");
             if (isWord("object")) {
                 self(self, instance);
                 d->Component = name;
                 continue;
             }
-            const int propertyLine = d->Line;
+            const int propertyLine = d->Token.Line;
             std::string property = identifier();
             while (isSymbol('.')) {
                 next();

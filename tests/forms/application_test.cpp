@@ -1,0 +1,302 @@
+// The application object and forms: the message queue and OnMessage, mouse
+// input, system commands, the loop's end, the timer, Sleep's seam, the
+// error report's text and the title.
+
+#include <QApplication>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "order_form.h"
+#include "platform/application.h"
+#include "platform/application_p.h"
+#include "platform/canvas.h"
+#include "platform/form.h"
+#include "platform/messages.h"
+#include "platform/sleep.h"
+#include "platform/timer.h"
+#include "platform/window_p.h"
+#include "recorders.h"
+
+namespace {
+
+TCustomForm* NewForm(int width = 200, int height = 100) {
+    auto* form = new TForm(Application);
+    form->SetClientWidth(width);
+    form->SetClientHeight(height);
+    return form;
+}
+
+QWidget* Client(TCustomForm& form) {
+    return FormClientArea(form);
+}
+
+class Messages : public ::testing::Test {
+protected:
+    void SetUp() override { Application->OnMessage = nullptr; }
+    void TearDown() override {
+        Application->OnMessage = nullptr;
+        form->Free();
+    }
+    TCustomForm* form = NewForm();
+};
+
+TEST_F(Messages, PostedSystemCommandPassesOnMessageThenCloses) {
+    form->Show();
+    std::vector<UINT> seen;
+    bool swallow = true;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        seen.push_back(msg.message);
+        EXPECT_EQ(msg.hwnd, form->Handle());
+        EXPECT_EQ(msg.wParam, SC_CLOSE);
+        handled = swallow;
+    };
+    ASSERT_TRUE(PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0));
+    EXPECT_TRUE(seen.empty()) << "posting only queues";
+    Application->ProcessMessages();
+    EXPECT_EQ(seen, std::vector<UINT>{WM_SYSCOMMAND});
+    EXPECT_TRUE(form->Handle()->Frame->isVisible()) << "a handled message is not dispatched";
+
+    swallow = false;
+    PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application->ProcessMessages();
+    EXPECT_EQ(seen.size(), 2u);
+    // Not the main form: closing hides it.
+    EXPECT_FALSE(form->Handle()->Frame->isVisible());
+    EXPECT_FALSE(Application->Terminated());
+}
+
+TEST(Application, ClosingTheMainFormTerminatesWithoutDestroyingIt) {
+    Application->CreateForm(OrderForm);
+    ASSERT_EQ(Application->MainForm(), OrderForm);
+    PostMessageA(OrderForm->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    Application->ProcessMessages();
+    EXPECT_TRUE(Application->Terminated());
+    EXPECT_EQ(Application->ComponentCount(), 1) << "forms go only when the loop has ended";
+    OrderForm->Free();
+}
+
+TEST_F(Messages, MousePressesReachOnMessageThenOnMouseDown) {
+    form->Show();
+    std::vector<std::string> log;
+    Application->OnMessage = [&](MSG& msg, bool&) {
+        log.push_back("msg " + std::to_string(msg.message) + " " +
+                      std::to_string(GET_X_LPARAM(msg.lParam)) + "," +
+                      std::to_string(GET_Y_LPARAM(msg.lParam)));
+    };
+    form->OnMouseDown = [&](TObject* sender, TMouseButton button, TShiftState shift, int x, int y) {
+        EXPECT_EQ(sender, form);
+        log.push_back("down " + std::to_string(button) +
+                      (shift.Contains(ssDouble) ? " double " : " ") + std::to_string(x) + "," +
+                      std::to_string(y));
+    };
+    QTest::mouseClick(Client(*form), Qt::LeftButton, {}, QPoint(10, 20));
+    QTest::mouseClick(Client(*form), Qt::RightButton, {}, QPoint(199, 0));
+    QTest::mouseClick(Client(*form), Qt::MiddleButton, {}, QPoint(0, 99));
+    // A double click: the toolkit turns the second press into a double-click
+    // event, which is a press of its own here.
+    QTest::mouseClick(Client(*form), Qt::LeftButton, {}, QPoint(5, 6));
+    QTest::mouseDClick(Client(*form), Qt::LeftButton, {}, QPoint(5, 6));
+    const std::vector<std::string> expected = {
+        "msg 513 10,20", "down 0 10,20", "msg 516 199,0", "down 1 199,0", "msg 519 0,99",
+        "down 2 0,99",   "msg 513 5,6",  "down 0 5,6",    "msg 515 5,6",  "down 0 double 5,6"};
+    EXPECT_EQ(log, expected);
+}
+
+TEST_F(Messages, HookCanSwallowInput) {
+    form->Show();
+    int presses = 0;
+    Application->OnMessage = [](MSG& msg, bool& handled) {
+        handled = msg.message == WM_LBUTTONDOWN;
+    };
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) { ++presses; };
+    QTest::mouseClick(Client(*form), Qt::LeftButton, {}, QPoint(10, 10));
+    EXPECT_EQ(presses, 0);
+    QTest::mouseClick(Client(*form), Qt::RightButton, {}, QPoint(10, 10));
+    EXPECT_EQ(presses, 1);
+}
+
+TEST_F(Messages, PostingToAWindowThatIsGoneFails) {
+    HWND gone = NewForm()->Handle();
+    FindWindowHandle(gone)->Form->Free();
+    EXPECT_EQ(PostMessageA(gone, WM_SYSCOMMAND, SC_CLOSE, 0), FALSE);
+}
+
+TEST(Forms, ClientAreaIsExactlyTheClientSizeAndSingleBordersAreFixed) {
+    TCustomForm* form = NewForm(750, 468);
+    form->SetBorderStyle(bsSingle);
+    form->SetBorderIcons({biSystemMenu, biMinimize});
+    form->Show();
+    QWidget* client = Client(*form);
+    QWidget* frame = form->Handle()->Frame;
+    EXPECT_EQ(client->size(), QSize(750, 468));
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "bsSingle is fixed";
+    PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_MAXIMIZE, 0);
+    Application->ProcessMessages();
+    EXPECT_FALSE(frame->isMaximized());
+    EXPECT_EQ(client->size(), QSize(750, 468));
+
+    form->SetBorderStyle(bsSizeable);
+    frame->resize(frame->width() + 40, frame->height() + 30);
+    EXPECT_EQ(form->ClientWidth(), 790);
+    EXPECT_EQ(form->ClientHeight(), 498);
+    EXPECT_EQ(client->size(), QSize(790, 498));
+    form->Free();
+}
+
+TEST(Forms, ScreenCentredOnFirstShowOnly) {
+    TCustomForm* form = NewForm(300, 200);
+    form->SetPosition(poScreenCenter);
+    form->Show();
+    QWidget* frame = form->Handle()->Frame;
+    const QRect screen = frame->screen()->geometry();
+    EXPECT_EQ(frame->x(), (screen.width() - frame->width()) / 2);
+    EXPECT_EQ(frame->y(), (screen.height() - frame->height()) / 2);
+    EXPECT_EQ(form->Left(), frame->x());
+    form->Hide();
+    frame->move(10, 20);
+    form->Show();
+    EXPECT_EQ(frame->pos(), QPoint(10, 20)) << "centred only the first time";
+    form->Free();
+
+    // Larger than the screen: raised to 0, not placed off the top-left.
+    TCustomForm* huge = NewForm(2000, 2000);
+    huge->SetBorderStyle(bsSingle);
+    huge->SetPosition(poScreenCenter);
+    huge->Show();
+    EXPECT_EQ(huge->Handle()->Frame->pos(), QPoint(0, 0));
+    huge->Free();
+}
+
+TEST(Forms, PaintRequestsRunOnPaintAndCanvasDrawingReachesTheWidget) {
+    TCustomForm* form = NewForm(50, 40);
+    int paints = 0;
+    form->OnPaint = [&](TObject*) { ++paints; };
+    form->Show();
+    Application->ProcessMessages(); // the window is exposed
+    QWidget* client = Client(*form);
+    client->repaint();
+    EXPECT_GE(paints, 1);
+
+    // Drawing outside a paint request: shown by the next Update, without
+    // another OnPaint.
+    const int before = paints;
+    form->Canvas()->Brush->Color = clBlue;
+    form->Canvas()->Rectangle(0, 0, 50, 40);
+    form->Update();
+    EXPECT_EQ(paints, before);
+    const QImage shown = client->grab(QRect(10, 10, 1, 1)).toImage();
+    // grab() is itself a paint request, which ran OnPaint (drawing nothing).
+    EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
+    form->Free();
+}
+
+TEST(Application, LoopEndsOnlyAfterTheOutermostHandlerReturns) {
+    TRecorders recorders;
+    Application->CreateForm(OrderForm);
+    TOrderForm* main = OrderForm;
+    std::vector<std::string> log;
+    main->OnDestroy = [&](TObject*) {
+        log.push_back("destroyed");
+        Sleep(2000);
+    };
+    main->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        PostMessageA(main->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        Application->ProcessMessages(); // the close is handled in here
+        log.push_back(Application->Terminated() ? "terminated, handler goes on" : "not terminated");
+        log.push_back(main->Handle()->Frame->isVisible() ? "still shown" : "hidden");
+    };
+    QTest::mouseClick(Client(*main), Qt::LeftButton, {}, QPoint(1, 1));
+    Application->Run();
+    const std::vector<std::string> expected = {"terminated, handler goes on", "still shown",
+                                               "destroyed"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{2000});
+    EXPECT_EQ(Application->ComponentCount(), 0) << "the forms are freed";
+}
+
+TEST(Application, TimerFiresFromTheLoopOnly) {
+    TTimer timer(nullptr);
+    int ticks = 0;
+    timer.OnTimer = [&](TObject* sender) {
+        EXPECT_EQ(sender, &timer);
+        ++ticks;
+    };
+    timer.SetInterval(5);
+    QTest::qSleep(30);
+    EXPECT_EQ(ticks, 0) << "never from outside the loop";
+    Application->ProcessMessages();
+    EXPECT_EQ(ticks, 1);
+    timer.SetEnabled(false);
+    QTest::qSleep(30);
+    Application->ProcessMessages();
+    EXPECT_EQ(ticks, 1);
+}
+
+TEST(Application, SleepGoesThroughItsSeam) {
+    TRecorders recorders;
+    const auto start = std::chrono::steady_clock::now();
+    Sleep(3000);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
+    EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{3000});
+}
+
+TEST(Application, HandlerErrorsGoToTheReportAndTheLoopGoesOn) {
+    // The report itself is a modal box; its text is checked below. Here: the
+    // error does not escape into the toolkit, and the next press is handled.
+    TCustomForm* form = NewForm();
+    form->Show();
+    int presses = 0;
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int, int) {
+        ++presses;
+        if (presses == 1) {
+            // Close the box as soon as it opens.
+            QTimer::singleShot(0, [] {
+                if (QWidget* box = QApplication::activeModalWidget())
+                    box->close();
+            });
+            throw std::out_of_range("Range check error");
+        }
+    };
+    QTest::mouseClick(Client(*form), Qt::LeftButton, {}, QPoint(1, 1));
+    QTest::mouseClick(Client(*form), Qt::LeftButton, {}, QPoint(1, 1));
+    EXPECT_EQ(presses, 2);
+    form->Free();
+}
+
+TEST(Application, ErrorReportAddsAFullStopUnlessTheMessageEndsInOneOrBelow) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Range check error", "Range check error."},
+        {"Invalid class typecast", "Invalid class typecast."},
+        {"Done.", "Done."},
+        {"Stop!", "Stop!"},     // '!' sorts before '.'
+        {"a - b -", "a - b -"}, // '-' too
+        {"trailing ", "trailing "},
+        {"Why?", "Why?."}, // '?' sorts after '.'
+        {"path/", "path/."},
+        {"", ""},
+        {"caf\xc3\xa9", "caf\xc3\xa9."},
+    };
+    for (auto [message, shown] : cases)
+        EXPECT_EQ(ExceptionMessageText(message), shown) << '"' << message << '"';
+}
+
+TEST(Application, TitleIsTheProgramNameUpToTheFirstDot) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"/usr/bin/quadrel4", "Quadrel4"},
+        {"QUADREL4.EXE", "Quadrel4"},
+        {"./build/my.game.bin", "My"},
+        {"x", "X"},
+    };
+    for (auto [path, title] : cases)
+        EXPECT_EQ(TitleFromProgramPath(path), title) << path;
+    EXPECT_EQ(Application->Title(), "Forms_tests");
+}
+
+} // namespace

@@ -1,0 +1,218 @@
+// The main window: its start-up, the one-shot timer, its shutdown, and the
+// pixels DrawBoard and DrawStatusText leave in the client area.
+
+#include <QElapsedTimer>
+#include <QImage>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+#include "engine/board.h"
+#include "platform/application.h"
+#include "platform/canvas_p.h"
+#include "platform/window_p.h"
+#include "recorders.h"
+#include "ui/upuzz.h"
+
+namespace {
+
+// TColor is 0x00BBGGRR; the image's pixels are 0xRRGGBB.
+QRgb Rgb(TColor colour) {
+    return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
+}
+
+constexpr QRgb BLACK = 0x000000, RED = 0xFF0000, BLUE = 0x0000FF, WHITE = 0xFFFFFF;
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override { Application->CreateForm(Form1); }
+    void TearDown() override {
+        if (Form1 != nullptr)
+            Form1->Free();
+        Form1 = nullptr;
+    }
+
+    // What the client area shows: the surface behind the form's canvas.
+    QImage& Window() { return Form1->Canvas()->Handle()->Surface; }
+    QRgb At(int x, int y) { return Window().pixel(x, y) & 0xFFFFFF; }
+
+    // Keeps the loop turning until done() or a second has passed.
+    template <typename F> bool ProcessUntil(F done) {
+        QElapsedTimer clock;
+        clock.start();
+        while (!done() && clock.elapsed() < 1000)
+            Application->ProcessMessages();
+        return done();
+    }
+
+    TRecorders recorders; // made before SetUp: the start-up cue is recorded
+};
+
+TEST_F(MainWindow, StartsFromItsDescription) {
+    EXPECT_EQ(SoundsAsked(), std::vector<std::string>{"RSTART"});
+    EXPECT_EQ(StatusText, "QUADREL 4");
+    EXPECT_TRUE(Form1->Idle);
+    EXPECT_EQ(Form1->CellW, 107);
+    EXPECT_EQ(Form1->CellH, 78);
+    EXPECT_EQ(Form1->PlayerColour, 0u);
+    EXPECT_EQ(Form1->BestCol, 0);
+    EXPECT_EQ(Form1->Depth, 0);
+    for (int col = 1; col <= 7; ++col)
+        for (int row = 1; row <= 6; ++row)
+            ASSERT_EQ(Board[col][row], clWhite);
+
+    EXPECT_EQ(Application->MainForm(), Form1);
+    EXPECT_EQ(Form1->Caption(), "Ovrin Tarvek Presents Quadrel 4");
+    EXPECT_EQ(Form1->ClientWidth(), 750);
+    EXPECT_EQ(Form1->ClientHeight(), 468);
+    EXPECT_EQ(Form1->BorderStyle(), bsSingle);
+    EXPECT_EQ(Form1->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+    EXPECT_EQ(Form1->Position(), poScreenCenter);
+    EXPECT_EQ(Form1->Color(), 0x00E1E1u);
+    EXPECT_EQ(Form1->Font()->Name, "Arial");
+    EXPECT_EQ(Form1->Font()->Height, -96);
+    EXPECT_TRUE(Form1->Font()->Style.Contains(fsBold));
+    EXPECT_TRUE(Form1->Handle()->Frame->isVisible());
+    EXPECT_EQ(FormClientArea(*Form1)->size(), QSize(750, 468));
+
+    EXPECT_EQ(Form1->Image1->Left(), -850);
+    EXPECT_EQ(Form1->Image1->Top(), -4);
+    EXPECT_EQ(Form1->Image1->Width(), 750);
+    EXPECT_EQ(Form1->Image1->Height(), 550);
+    EXPECT_EQ(Form1->Timer1->Interval(), 20u);
+}
+
+TEST_F(MainWindow, StartUpTimerResetsOnceAndSwitchesItselfOff) {
+    ASSERT_TRUE(Form1->Timer1->Enabled());
+    Form1->Idle = false;
+    Board[3][1] = clGreen;
+    ASSERT_TRUE(ProcessUntil([] { return !Form1->Timer1->Enabled(); }));
+    EXPECT_TRUE(Form1->Idle);
+    EXPECT_EQ(Board[3][1], clWhite);
+
+    Form1->Idle = false;
+    Board[3][1] = clGreen;
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 100)
+        Application->ProcessMessages();
+    EXPECT_FALSE(Form1->Idle);
+    EXPECT_EQ(Board[3][1], clGreen);
+}
+
+TEST_F(MainWindow, ClosingPlaysTheClosingCueAndWaitsTwoSeconds) {
+    SoundsAsked().clear();
+    Form1->Free();
+    Form1 = nullptr;
+    EXPECT_EQ(SoundsAsked(), std::vector<std::string>{"RSTRUM"});
+    EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{2000});
+}
+
+TEST_F(MainWindow, EachBoardCellShowsItsDiscInItsPlace) {
+    StatusText.clear();
+    ClearBoard();
+    Board[1][1] = clGreen;
+    Board[7][6] = clYellow;
+    Board[4][3] = clGreen;
+    Board[2][5] = clYellow;
+    Form1->DrawBoard();
+    for (int col = 1; col <= 7; ++col) {
+        for (int row = 1; row <= 6; ++row) {
+            // Board row 1 is at window y 390..467, row 6 at 0..77.
+            const int left = (col - 1) * 107, top = (6 - row) * 78;
+            const int right = left + 106, bottom = top + 77;
+            SCOPED_TRACE("column " + std::to_string(col) + ", row " + std::to_string(row));
+            const QRgb disc = Rgb(Board[col][row]);
+            EXPECT_EQ(At(left + 53, top + 39), disc);
+            EXPECT_EQ(At(left + 53, top + 5), disc);
+            EXPECT_EQ(At(left + 53, bottom - 5), disc);
+            // Black in the outer three pixels of each corner, then the red
+            // rectangle's border, then red.
+            for (auto [x, y] : {std::pair{left, top}, {right, bottom}, {left + 1, bottom - 2}})
+                EXPECT_EQ(At(x, y), BLACK) << x << "," << y;
+            EXPECT_EQ(At(left + 3, top + 3), BLACK);
+            EXPECT_EQ(At(left + 4, top + 4), RED);
+            EXPECT_EQ(At(right - 4, bottom - 4), RED);
+            // The blue ring between the ellipse's border and the disc's.
+            EXPECT_EQ(At(left, top + 39), BLACK);
+            EXPECT_EQ(At(left + 2, top + 39), BLUE);
+            EXPECT_EQ(At(left + 53, top + 1), BLUE);
+            EXPECT_EQ(At(right - 1, top + 39), BLUE);
+        }
+    }
+    for (int y = 0; y < 468; ++y)
+        ASSERT_EQ(At(749, y), WHITE) << "y " << y;
+}
+
+TEST_F(MainWindow, DrawingTheBoardTwiceGivesTheSamePixelsAsOnce) {
+    Board[5][1] = clGreen;
+    Form1->DrawBoard();
+    const QImage once = Window().copy();
+    Form1->DrawBoard();
+    EXPECT_EQ(Window(), once);
+}
+
+TEST_F(MainWindow, StatusTextAloneWritesTheBannerOverTheBoard) {
+    StatusText.clear();
+    Form1->DrawBoard();
+    const QImage board = Window().copy();
+
+    StatusText = "QUADREL 4";
+    DrawStatusText();
+    QRect changed;
+    bool yellow = false, black = false;
+    for (int y = 0; y < 468; ++y) {
+        for (int x = 0; x < 750; ++x) {
+            const QRgb now = At(x, y);
+            if (now == (board.pixel(x, y) & 0xFFFFFF))
+                continue;
+            changed |= QRect(x, y, 1, 1);
+            yellow |= now == Rgb(clYellow);
+            black |= now == BLACK;
+        }
+    }
+    EXPECT_TRUE(yellow && black);
+    EXPECT_GE(changed.left(), 110);
+    EXPECT_GE(changed.top(), 180);
+    EXPECT_LT(changed.bottom(), 186 + 120);
+
+    StatusText.clear();
+    Form1->DrawBoard();
+    EXPECT_EQ(Window(), board) << "the next DrawBoard replaces the whole view";
+}
+
+TEST_F(MainWindow, YellowBannerIsTheBlackOneMovedBySixAndSix) {
+    Window().fill(Qt::white);
+    StatusText.clear();
+    DrawStatusText();
+    EXPECT_EQ(Window().pixel(0, 0), Window().pixel(749, 467));
+
+    StatusText = "QUADREL 4";
+    DrawStatusText();
+    QRect dark, yellow;
+    for (int y = 0; y < 468; ++y) {
+        for (int x = 0; x < 750; ++x) {
+            const QRgb p = At(x, y);
+            if (qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60)
+                dark |= QRect(x, y, 1, 1);
+            if (qRed(p) > 200 && qGreen(p) > 200 && qBlue(p) < 60)
+                yellow |= QRect(x, y, 1, 1);
+        }
+    }
+    ASSERT_FALSE(dark.isEmpty());
+    ASSERT_FALSE(yellow.isEmpty());
+    // The shadow shows to the left of and above the text, so those edges
+    // are the black text's own.
+    EXPECT_EQ(yellow.topLeft() - dark.topLeft(), QPoint(6, 6));
+    EXPECT_GE(dark.left(), 110);
+    EXPECT_GE(dark.top(), 180);
+}
+
+TEST_F(MainWindow, PaintRequestsRedrawTheBoardInItsCurrentState) {
+    Application->ProcessMessages(); // the window is exposed
+    Board[2][1] = clYellow;
+    EXPECT_NE(At(107 + 53, 390 + 39), Rgb(clYellow));
+    FormClientArea(*Form1)->repaint();
+    EXPECT_EQ(At(107 + 53, 390 + 39), Rgb(clYellow));
+}
+
+} // namespace
