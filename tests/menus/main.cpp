@@ -1,0 +1,20 @@
+#include <gtest/gtest.h>
+
+#include "platform/application.h"
+
+namespace {
+
+// The application connects to the (offscreen) display when the tests run,
+// not in main, so that listing the tests needs no display.
+class ApplicationEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { Application->Initialize(); }
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    ::testing::InitGoogleTest(&argc, argv);
+    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
+    return RUN_ALL_TESTS();
+}
