@@ -8,7 +8,6 @@
 #include <cstring>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,6 +58,7 @@ public:
     void Post(std::span<const std::byte> wav);
 
 private:
+    static int SDLCALL work(void* self);
     void run();
     void serve(std::span<const std::byte> wav);
     bool openDevice();
@@ -71,10 +71,13 @@ private:
     std::span<const std::byte> Pending;
     bool HasPending = false;
     bool Stopping = false;
-    std::thread Worker;
+    // An SDL thread rather than a std::thread: SDL frees what it keeps per
+    // thread (its error text) only when its own threads end.
+    SDL_Thread* Worker = nullptr;
 
     // The worker's own.
     bool AudioReady = false;
+    bool DeviceTried = false;
     SDL_AudioDeviceID Device = 0;
     SDL_AudioSpec Spec{};
     // Keyed by where the bytes live: the program's resources never move.
@@ -91,17 +94,22 @@ TSoundPlayer::TImpl::~TImpl() {
         Stopping = true;
     }
     Wake.notify_one();
-    if (Worker.joinable())
-        Worker.join();
+    if (Worker != nullptr)
+        SDL_WaitThread(Worker, nullptr);
 }
 
 void TSoundPlayer::TImpl::Post(std::span<const std::byte> wav) {
     std::lock_guard lock(Mutex);
     Pending = wav;
     HasPending = true;
-    if (!Worker.joinable())
-        Worker = std::thread(&TImpl::run, this);
+    if (Worker == nullptr)
+        Worker = SDL_CreateThread(&TImpl::work, "quadrel4-sound", this);
     Wake.notify_one();
+}
+
+int SDLCALL TSoundPlayer::TImpl::work(void* self) {
+    static_cast<TImpl*>(self)->run();
+    return 0;
 }
 
 void TSoundPlayer::TImpl::run() {
@@ -147,6 +155,11 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
 bool TSoundPlayer::TImpl::openDevice() {
     if (Device != 0)
         return true;
+    // One try per run: a failing attempt can take a while and makes the
+    // system's audio libraries complain on the console.
+    if (DeviceTried)
+        return false;
+    DeviceTried = true;
     if (!AudioReady) {
         // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
         // longer be stopped by them.
@@ -171,7 +184,7 @@ bool TSoundPlayer::TImpl::openDevice() {
     // first decoded, instead of on every playing.
     Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &Spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (Device == 0)
-        return false; // no device or sound server: silence, and another try next time
+        return false; // no device or sound server: the program goes on in silence
     SDL_PauseAudioDevice(Device, 0);
     return true;
 }

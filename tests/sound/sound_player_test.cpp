@@ -125,6 +125,7 @@ protected:
         // Read by SDL when the audio subsystem starts and when a device opens.
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
         ::setenv("SDL_DISKAUDIOFILE", Output.c_str(), 1);
+        std::filesystem::remove(Output);
     }
     void TearDown() override {
         Player.reset();
@@ -230,6 +231,8 @@ TEST_F(SoundPlayerTest, UnplayableDataStopsTheSoundAndStaysSilent) {
     const TBytes wav = makeWave(longTag, longFrames);
     for (const TBadWave& bad : badWaves()) {
         SCOPED_TRACE(bad.What);
+        // The last round's output must not pass for this round's.
+        std::filesystem::remove(Output);
         Player = std::make_unique<TSoundPlayer>();
         Player->Play(wav);
         ASSERT_TRUE(
@@ -239,7 +242,7 @@ TEST_F(SoundPlayerTest, UnplayableDataStopsTheSoundAndStaysSilent) {
         ASSERT_TRUE(waitUntil([](const TBytes& bytes) {
             const auto runs = transcript(bytes);
             return runs.size() >= 2 && runs.back().Tag == 0 && runs.back().Count >= rate / 5;
-        }));
+        })) << testing::PrintToString(transcript(output()));
 
         const auto runs = finish();
         ASSERT_EQ(runs.size(), 1u) << testing::PrintToString(runs);
