@@ -1,0 +1,64 @@
+// The main window's drawing and the message loop's cost, offscreen:
+// DrawBoard (42 cells, the block copy, the banner), DrawBoard with the
+// screen brought up to date, and ProcessMessages with nothing to do, which
+// the search calls after every trial placement.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+#include "engine/board.h"
+#include "platform/application.h"
+#include "platform/play_sound.h"
+#include "ui/upuzz.h"
+
+namespace {
+
+void MakeMainWindow() {
+    if (Form1 != nullptr)
+        return;
+    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
+    Application->CreateForm(Form1);
+    for (int i = 0; i < 10; ++i)
+        Application->ProcessMessages();
+}
+
+void BM_DrawBoard(benchmark::State& state) {
+    MakeMainWindow();
+    StatusText = state.range(0) != 0 ? "QUADREL 4" : "";
+    Board[4][1] = clGreen;
+    Board[4][2] = clYellow;
+    for (auto _ : state)
+        Form1->DrawBoard();
+    Form1->Update();
+}
+BENCHMARK(BM_DrawBoard)->ArgName("banner")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawBoardThenUpdate(benchmark::State& state) {
+    MakeMainWindow();
+    StatusText = "QUADREL 4";
+    for (auto _ : state) {
+        Form1->DrawBoard();
+        Form1->Update();
+    }
+}
+BENCHMARK(BM_DrawBoardThenUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_ProcessMessagesIdle(benchmark::State& state) {
+    MakeMainWindow();
+    Form1->Timer1->SetEnabled(false);
+    for (auto _ : state)
+        Application->ProcessMessages();
+}
+BENCHMARK(BM_ProcessMessagesIdle)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    benchmark::Initialize(&argc, argv);
+    Application->Initialize();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""The main window on a real X server, checked the way a person would: it
+appears centred with its caption, shows the empty board under the banner,
+cannot be resized or maximised, comes back whole after minimising, and
+closing it ends the program about two seconds later.
+
+    main_window_test.py PROGRAM OUTPUT_DIR
+"""
+
+import os
+import sys
+import time
+import unittest
+
+from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
+
+CAPTION = "Ovrin Tarvek Presents Quadrel 4"
+CLIENT_WIDTH, CLIENT_HEIGHT = 750, 468
+BLACK, RED, BLUE, WHITE, YELLOW = (0, 0, 0), (255, 0, 0), (0, 0, 255), (255, 255, 255), (255, 255, 0)
+
+PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
+
+
+class MainWindow(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.program = cls.x.start(PROGRAM)
+        cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
+        cls.frame = cls.x.geometry(cls.window)
+
+    @classmethod
+    def tearDownClass(cls):
+        if cls.program.poll() is None:
+            cls.program.kill()
+            cls.program.wait()
+        cls.x.close()
+
+    def client_origin(self):
+        x, y, width, height, _ = self.x.geometry(self.window)
+        border = (width - CLIENT_WIDTH) // 2
+        return x + border, y + height - border - CLIENT_HEIGHT
+
+    def board_shown(self, picture):
+        """Where the client area's pixels differ from the empty board with
+        its banner, or an empty list."""
+        left, top = self.client_origin()
+        at = lambda x, y: picture.at(left + x, top + y)
+        under_banner = lambda x, y: x >= 100 and 170 <= y < 320
+        wrong = []
+        for col in range(7):
+            for row in range(6):
+                x, y = col * 107, row * 78
+                expect = {(x + 53, y + 10): WHITE, (x + 1, y + 1): BLACK, (x + 4, y + 4): RED,
+                          (x + 2, y + 39): BLUE, (x + 106, y + 77): BLACK}
+                wrong += [(p, at(*p), c) for p, c in expect.items()
+                          if not under_banner(*p) and at(*p) != c]
+        wrong += [((749, y), at(749, y), WHITE) for y in range(0, CLIENT_HEIGHT, 13)
+                  if at(749, y) != WHITE]
+        banner = [at(x, y) for y in range(180, 300, 2) for x in range(110, 740, 2)]
+        if banner.count(YELLOW) < 500 or banner.count(BLACK) < 200:
+            wrong.append(("banner", banner.count(YELLOW), banner.count(BLACK)))
+        return wrong
+
+    def test_1_appears_centred_with_its_caption_showing_the_board(self):
+        x, y, width, height, state = self.frame
+        self.assertEqual(state, "IsViewable")
+        self.assertEqual((x, y), ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2))
+        self.assertEqual(self.x.run("xdotool", "getwindowname", self.window).strip(), CAPTION)
+        self.assertEqual((width - CLIENT_WIDTH) // 2 * 2 + CLIENT_WIDTH, width)
+        self.assertGreater(height - CLIENT_HEIGHT, width - CLIENT_WIDTH, "a title bar above")
+        picture = self.x.wait_for(
+            lambda: (lambda p: p if not self.board_shown(p) else None)(self.x.screenshot()),
+            "the board and banner on the screen", timeout=5)
+        self.x.screenshot(os.path.join(OUTPUT, "e2e-main-window.png"))
+        self.assertEqual(self.board_shown(picture), [])
+
+    def test_2_cannot_be_resized_or_maximised(self):
+        x, y, width, height, _ = self.frame
+        hints = self.x.run("xprop", "-id", self.window, "WM_NORMAL_HINTS")
+        self.assertIn(f"minimum size: {width} by {height}", hints)
+        self.assertIn(f"maximum size: {width} by {height}", hints)
+        # Drag the bottom-right corner, ask for another size, double-click
+        # the title bar.
+        self.x.drag(x + width - 2, y + height - 2, x + width + 60, y + height + 40)
+        self.x.run("xdotool", "windowsize", self.window, "900", "600")
+        self.x.run("xdotool", "mousemove", str(x + width // 2), str(y + 10), "click",
+                   "--repeat", "2", "--delay", "60", "1")
+        time.sleep(0.3)
+        self.assertEqual(self.x.geometry(self.window)[2:4], (width, height))
+        # Two buttons in the title bar (minimise, close), none for maximise:
+        # each button's top edge is a white line.
+        picture = self.x.screenshot()
+        border = (width - CLIENT_WIDTH) // 2
+        row = [picture.at(px, y + border + 3) == WHITE for px in range(x + width * 3 // 4, x + width)]
+        self.assertEqual(sum(1 for a, b in zip(row, row[1:]) if b and not a), 2)
+
+    def test_3_minimise_and_restore_redraws_it(self):
+        x, y, width, _, _ = self.x.geometry(self.window)
+        border = (width - CLIENT_WIDTH) // 2
+        minimise = (x + width - border - 2 - 16 - 2 - 8, y + border + 3 + 7)
+        self.x.click(*minimise)
+        self.x.wait_for(lambda: self.x.geometry(self.window)[4] != "IsViewable", "minimising")
+        self.x.run("xdotool", "windowactivate", self.window)
+        self.x.wait_for(lambda: self.x.geometry(self.window)[4] == "IsViewable", "restoring")
+        picture = self.x.wait_for(
+            lambda: (lambda p: p if not self.board_shown(p) else None)(self.x.screenshot()),
+            "the board after restoring", timeout=5)
+        self.x.screenshot(os.path.join(OUTPUT, "e2e-main-window-restored.png"))
+        self.assertEqual(self.board_shown(picture), [])
+
+    def test_4_close_button_ends_the_program_two_seconds_later(self):
+        x, y, width, _, _ = self.x.geometry(self.window)
+        border = (width - CLIENT_WIDTH) // 2
+        self.x.click(x + width - border - 2 - 8, y + border + 3 + 7)
+        clicked = time.monotonic()
+        self.x.wait_for(lambda: self.x.find_window(CAPTION) is None, "the window to go", 1.5)
+        hidden = time.monotonic() - clicked
+        status = self.program.wait(timeout=10)
+        ended = time.monotonic() - clicked
+        self.assertEqual(status, 0, self.program.stderr.read())
+        self.assertLess(hidden, 1.0, "the window goes before the closing pause")
+        self.assertGreater(ended, 1.9)
+        self.assertLess(ended, 3.5)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
