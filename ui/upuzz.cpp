@@ -4,6 +4,7 @@
 #include "platform/gdi.h"
 #include "platform/sleep.h"
 #include "sound/play_cue.h"
+#include "ui/unit2.h"
 
 TForm1* Form1 = nullptr;
 std::string StatusText;
@@ -12,11 +13,16 @@ const TPublished& TForm1::Published() {
     static const TPublished table = TPublished::Of<TForm1>("TForm1")
                                         .Field("Image1", &TForm1::Image1)
                                         .Field("Timer1", &TForm1::Timer1)
+                                        .Field("OvrinSystemMenu1", &TForm1::OvrinSystemMenu1)
+                                        .Field("PopupMenu1", &TForm1::PopupMenu1)
+                                        .Field("About1", &TForm1::About1)
+                                        .Field("N1", &TForm1::N1)
                                         .Method("FormCreate", &TForm1::FormCreate)
                                         .Method("FormDestroy", &TForm1::FormDestroy)
                                         .Method("FormPaint", &TForm1::FormPaint)
                                         .Method("Image1MouseDown", &TForm1::Image1MouseDown)
-                                        .Method("Timer1Timer", &TForm1::Timer1Timer);
+                                        .Method("Timer1Timer", &TForm1::Timer1Timer)
+                                        .Method("About1Click", &TForm1::About1Click);
     return table;
 }
 
@@ -34,6 +40,11 @@ void TForm1::Timer1Timer(TObject*) {
     ClearBoard();
     DrawBoard();
     Timer1->SetEnabled(false);
+}
+
+void TForm1::About1Click(TObject*) {
+    PlayCue(1);
+    Form2->Show();
 }
 
 void TForm1::FormPaint(TObject*) {

@@ -12,7 +12,9 @@
 #include "platform/component_class.h"
 #include "platform/form.h"
 #include "platform/image.h"
+#include "platform/menu.h"
 #include "platform/timer.h"
+#include "ui/sys_menu.h"
 
 class TForm1 : public TForm, public TSearchFields {
 public:
@@ -20,6 +22,10 @@ public:
 
     TImage* Image1 = nullptr; // the off-screen drawing surface, outside the client area
     TTimer* Timer1 = nullptr; // one-shot start-up timer
+    TOvrinSystemMenu* OvrinSystemMenu1 = nullptr; // puts PopupMenu1 into the system menu
+    TPopupMenu* PopupMenu1 = nullptr;             // the system-menu entries, not a context menu
+    TMenuItem* About1 = nullptr;
+    TMenuItem* N1 = nullptr;
     TColor PlayerColour = 0;
     std::int32_t CellW = 0;
     std::int32_t CellH = 0;
@@ -29,6 +35,9 @@ public:
     void FormPaint(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
     void Timer1Timer(TObject* Sender);
+    // The system menu's "About Quadrel 4": the click cue, and the About
+    // dialog shown without blocking the game.
+    void About1Click(TObject* Sender);
 
     // Paints all 42 cells into Image1's bitmap, copies it into the window in
     // one block, then writes the banner over it.
