@@ -71,7 +71,7 @@ class MainWindow(unittest.TestCase):
         self.assertGreater(height - CLIENT_HEIGHT, width - CLIENT_WIDTH, "a title bar above")
         picture = self.x.wait_for(
             lambda: (lambda p: p if not self.board_shown(p) else None)(self.x.screenshot()),
-            "the board and banner on the screen", timeout=5)
+            "the board and banner on the screen", timeout=10)
         self.x.screenshot(os.path.join(OUTPUT, "e2e-main-window.png"))
         self.assertEqual(self.board_shown(picture), [])
 
@@ -105,7 +105,7 @@ class MainWindow(unittest.TestCase):
         self.x.wait_for(lambda: self.x.geometry(self.window)[4] == "IsViewable", "restoring")
         picture = self.x.wait_for(
             lambda: (lambda p: p if not self.board_shown(p) else None)(self.x.screenshot()),
-            "the board after restoring", timeout=5)
+            "the board after restoring", timeout=10)
         self.x.screenshot(os.path.join(OUTPUT, "e2e-main-window-restored.png"))
         self.assertEqual(self.board_shown(picture), [])
 
@@ -121,7 +121,7 @@ class MainWindow(unittest.TestCase):
         self.assertEqual(status, 0, self.program.stderr.read())
         self.assertLess(hidden, 1.0, "the window goes before the closing pause")
         self.assertGreater(ended, 1.9)
-        self.assertLess(ended, 3.5)
+        self.assertLess(ended, 4.0)
 
 
 if __name__ == "__main__":

@@ -13,6 +13,12 @@ public:
 
 } // namespace
 
+// The toolkit never shuts fontconfig down, so the font cache built when the
+// banner is first drawn is still held at exit: not a leak of ours.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
