@@ -201,7 +201,31 @@ std::string TitleFromProgramPath(std::string_view Path) {
     return title;
 }
 
+bool IsMouseDownMessage(UINT Message) {
+    switch (Message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
 void DispatchMessage(MSG& Message) {
+    // A press for a form whose mouse handler is still running has not been
+    // taken from the queue yet, as far as anyone can tell: not even the hook
+    // sees it until the handler has returned.
+    if (IsMouseDownMessage(Message.message)) {
+        HWND__* window = FindWindowHandle(Message.hwnd);
+        if (window != nullptr && window->InMouseDown) {
+            window->HeldPresses.push_back(Message);
+            return;
+        }
+    }
     CallHandler([&] {
         bool handled = false;
         // A copy: the hook may replace Application->OnMessage while it runs.
@@ -220,6 +244,11 @@ BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
     MSG message{Wnd, Msg, wParam, lParam, 0, {}};
     const QPoint cursor = QCursor::pos();
     message.pt = {cursor.x(), cursor.y()};
-    QCoreApplication::postEvent(messageQueue, new TPostedMessage(message));
+    PostToQueue(message);
     return TRUE;
+}
+
+void PostToQueue(const MSG& Message) {
+    if (messageQueue != nullptr)
+        QCoreApplication::postEvent(messageQueue, new TPostedMessage(Message));
 }

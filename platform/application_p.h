@@ -18,6 +18,12 @@ template <typename F> void CallHandler(F&& Handler) {
     }
 }
 
+// Puts a message, as it is, at the end of the application's queue.
+void PostToQueue(const MSG& Message);
+
+// True for the mouse-button messages that reach a form's OnMouseDown.
+bool IsMouseDownMessage(UINT Message);
+
 // Hands a message to Application->OnMessage and then, unless handled, to its
 // window's default processing. Input from the toolkit enters here.
 void DispatchMessage(MSG& Message);

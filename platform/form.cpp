@@ -181,7 +181,7 @@ struct TCustomForm::TWindow {
         Surface = std::move(grown);
     }
 
-    HWND__ Handle{nullptr, nullptr};
+    HWND__ Handle;
     std::unique_ptr<TFrameWidget> Frame;
     QImage Surface;
     TCanvas Canvas;
@@ -732,9 +732,25 @@ void TCustomForm::WndProc(MSG& Message) {
             shift << ssMiddle;
         if (m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDBLCLK || m == WM_MBUTTONDBLCLK)
             shift << ssDouble;
-        if (OnMouseDown)
+        if (OnMouseDown) {
+            HWND__& handle = window->Handle;
+            // Whichever way the handler ends, the presses held meanwhile go
+            // back to the queue, behind anything already waiting there.
+            struct TMouseDownScope {
+                HWND__& Handle;
+                explicit TMouseDownScope(HWND__& handle) : Handle(handle) {
+                    Handle.InMouseDown = true;
+                }
+                ~TMouseDownScope() {
+                    Handle.InMouseDown = false;
+                    for (const MSG& press : Handle.HeldPresses)
+                        PostToQueue(press);
+                    Handle.HeldPresses.clear();
+                }
+            } scope(handle);
             OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
                         GET_Y_LPARAM(Message.lParam));
+        }
         break;
     }
     case WM_CLOSE:

@@ -3,6 +3,7 @@
 // between a form's window and the system menu.
 
 #include <memory>
+#include <vector>
 
 #include "platform/form.h"
 #include "platform/win_types.h"
@@ -10,11 +11,16 @@
 class QWidget;
 
 struct HWND__ {
-    TCustomForm* Form;
-    QWidget* Frame; // the top-level widget: frame and client area
+    TCustomForm* Form = nullptr;
+    QWidget* Frame = nullptr; // the top-level widget: frame and client area
     // The window's own system menu, made by the menu services on first
     // request and destroyed with the window.
     std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};
+    // True while the form's OnMouseDown runs. Presses that arrive meanwhile
+    // (the handler may let events run) wait here, in order, and go back to
+    // the queue when it returns.
+    bool InMouseDown = false;
+    std::vector<MSG> HeldPresses;
 };
 
 // The widget that holds the form's client area: child controls go here.

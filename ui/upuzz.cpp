@@ -1,5 +1,9 @@
 #include "ui/upuzz.h"
 
+#include <algorithm>
+
+#include "engine/evaluation.h"
+#include "platform/application.h"
 #include "platform/canvas.h"
 #include "platform/gdi.h"
 #include "platform/sleep.h"
@@ -56,8 +60,84 @@ void TForm1::FormDestroy(TObject*) {
     Sleep(2000);
 }
 
-// One press is one whole turn of the game; the turn cycle is not written yet.
-void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int, int) {}
+namespace {
+
+// The banners of the three endings, spaces and all: their leading spaces
+// place them on the board.
+constexpr const char* DRAW_BANNER = "   DRAW ! ";
+constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
+constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
+
+constexpr int POP_CUE = 3;
+constexpr int DRAW_CUE = 5;
+constexpr int PERSON_WINS_CUE = 2;
+constexpr int COMPUTER_WINS_CUE = 6;
+
+// A value above this, after the computer's reply, is a four of the
+// computer's (the person's four is tested first and is worth exactly
+// PERSON_FOUR_VALUE).
+constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
+
+constexpr DWORD GAME_END_PAUSE_MS = 3000;
+
+// Announces the end of a game over the final position, holds it for three
+// seconds, then leaves an empty board under the same banner until the next
+// press.
+void EndGame(TForm1& form, const char* banner, int cue) {
+    StatusText = banner;
+    PlayCue(cue);
+    DrawStatusText();
+    Sleep(GAME_END_PAUSE_MS);
+    form.Idle = true;
+    ClearBoard();
+    form.DrawBoard();
+}
+
+} // namespace
+
+// One press is one whole turn: the person's disc, the computer's reply and
+// the judgement. Only X matters; every button plays. The platform holds back
+// presses that arrive while this runs (the search lets events run), so a
+// turn never starts on a board that carries another turn's trial discs.
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int) {
+    // While a button is held the window keeps the mouse, so a press of
+    // another button outside it arrives here too: it is no move.
+    if (X < 0 || X >= ClientWidth())
+        return;
+    PlayCue(POP_CUE);
+    StatusText.clear();
+    PlayerColour = clGreen;
+    Idle = false;
+    // The client area's last pixel column lies past the seventh cell's
+    // width; it still belongs to column 7.
+    const std::int32_t col = std::min(X / CellW + 1, COLUMN_COUNT);
+    std::int32_t top = ROW_COUNT;
+    while (top > 0 && CheckedCell(col, top) == clWhite)
+        --top;
+    if (top == ROW_COUNT) {
+        EndGame(*this, DRAW_BANNER, DRAW_CUE);
+        return;
+    }
+    CheckedCell(col, top + 1) = PlayerColour;
+    DrawBoard();
+    Update();
+
+    SearchMove(*this, clYellow, [] { Application->ProcessMessages(); });
+    // Fails only when no search has ever chosen a move: the person's disc
+    // then stays without a reply and the error is reported.
+    CheckedCell(BestCol, BestRow) = clYellow;
+    DrawBoard();
+    Update();
+
+    // By the sign: the person's four is exactly PERSON_FOUR_VALUE, while a
+    // reply that completes two fours of the computer's at once is worth far
+    // more than FOUR_VALUE and is still the computer's win.
+    const std::int32_t value = EvaluatePosition();
+    if (value <= PERSON_FOUR_VALUE)
+        EndGame(*this, PERSON_WINS_BANNER, PERSON_WINS_CUE);
+    else if (value > COMPUTER_WINS_ABOVE)
+        EndGame(*this, COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE);
+}
 
 void TForm1::DrawBoard() {
     TCanvas* picture = Image1->Canvas();
