@@ -3,16 +3,20 @@
 
 Writes icon/MAINICON.ico with eight images, 16, 32, 48 and 64 pixels square,
 each in 256 colours (a grey palette with a transparency mask) and in true
-colour (32-bit with alpha). Standard library only; the output is committed,
-so this is needed only to change the picture.
+colour (32-bit with alpha). Writes the same drawing as PNGs for the desktop's
+icon theme, ../packaging/icons/quadrel4_<size>.png, at those sizes and at 128
+and 256. Standard library only; the output is committed, so this is needed
+only to change the picture.
 
     python3 resources/make_icon.py
 """
 
 import os
 import struct
+import zlib
 
 SIZES = (16, 32, 48, 64)
+THEME_SIZES = SIZES + (128, 256)
 SAMPLES = 6  # per axis, per output pixel
 
 OUTLINE = 0x40
@@ -83,23 +87,27 @@ def inside(shape, x, y):
 def render(size, shapes):
     """Rows of (grey, alpha) pixels, top row first."""
     scale = 64.0 / size
+    # Above 64 pixels a pixel is smaller than a drawing unit, so fewer
+    # samples smooth the edges as well and keep the large sizes quick.
+    samples = SAMPLES if size <= 64 else max(2, SAMPLES * 64 // size)
+    topmost_first = shapes[::-1]
     rows = []
     for py in range(size):
         row = []
         for px in range(size):
             covered, total = 0, 0
-            for sy in range(SAMPLES):
-                for sx in range(SAMPLES):
-                    x = (px + (sx + 0.5) / SAMPLES) * scale
-                    y = (py + (sy + 0.5) / SAMPLES) * scale
-                    grey = None
-                    for shape in shapes:
+            for sy in range(samples):
+                for sx in range(samples):
+                    x = (px + (sx + 0.5) / samples) * scale
+                    y = (py + (sy + 0.5) / samples) * scale
+                    # Shapes are painted in order, so the last one that
+                    # covers the point shows.
+                    for shape in topmost_first:
                         if inside(shape, x, y):
-                            grey = shape[2]
-                    if grey is not None:
-                        covered += 1
-                        total += grey
-            n = SAMPLES * SAMPLES
+                            covered += 1
+                            total += shape[2]
+                            break
+            n = samples * samples
             row.append((round(total / covered) if covered else 0, round(255 * covered / n)))
         rows.append(row)
     return rows
@@ -133,13 +141,33 @@ def bmp_entry(rows, bits):
     return header + palette + pixels + mask_rows(rows)
 
 
+def png(rows):
+    """A PNG of 8-bit RGBA pixels, unfiltered."""
+    size = len(rows)
+
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data
+                + struct.pack(">I", zlib.crc32(kind + data)))
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    scanlines = b"".join(b"\0" + bytes(v for g, a in row for v in (g, g, g, a)) for row in rows)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+            + chunk(b"IDAT", zlib.compress(scanlines, 9)) + chunk(b"IEND", b""))
+
+
 def main():
     shapes = building()
+    here = os.path.dirname(os.path.abspath(__file__))
+    theme_dir = os.path.join(here, os.pardir, "packaging", "icons")
+    os.makedirs(theme_dir, exist_ok=True)
     images = []
-    for size in SIZES:
+    for size in THEME_SIZES:
         rows = render(size, shapes)
-        for bits in (8, 32):
-            images.append((size, bits, bmp_entry(rows, bits)))
+        with open(os.path.join(theme_dir, f"quadrel4_{size}.png"), "wb") as out:
+            out.write(png(rows))
+        if size in SIZES:
+            for bits in (8, 32):
+                images.append((size, bits, bmp_entry(rows, bits)))
     directory = struct.pack("<HHH", 0, 1, len(images))
     offset = len(directory) + 16 * len(images)
     entries, blobs = b"", b""
@@ -147,7 +175,6 @@ def main():
         entries += struct.pack("<BBBBHHII", size, size, 0, 0, 1, bits, len(blob), offset)
         offset += len(blob)
         blobs += blob
-    here = os.path.dirname(os.path.abspath(__file__))
     with open(os.path.join(here, "icon", "MAINICON.ico"), "wb") as out:
         out.write(directory + entries + blobs)
 
