@@ -6,9 +6,7 @@
 // Resources live in a static library; naming the initialiser pulls it into
 // every program that looks a resource up.
 static void initResources() {
-#ifdef QUADREL_HAS_RESOURCES
     Q_INIT_RESOURCE(quadrel4_resources);
-#endif
 }
 
 namespace {

@@ -1,1 +1,0 @@
-// Keeps the resource library buildable before any resource exists.
