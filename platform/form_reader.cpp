@@ -367,7 +367,8 @@ void TReader::read(std::string_view text) {
             std::string property = identifier();
             while (isSymbol('.')) {
                 next();
-                property += "." + identifier();
+                property += '.';
+                property += identifier();
             }
             d->Property = property;
             d->Line = propertyLine;

@@ -38,7 +38,7 @@ std::string keyName(WORD key) {
     if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9'))
         return std::string(1, static_cast<char>(key));
     if (key >= VK_F1 && key <= VK_F24)
-        return "F" + std::to_string(key - VK_F1 + 1);
+        return std::string("F").append(std::to_string(key - VK_F1 + 1));
     switch (key) {
     case VK_BACK:
         return "BkSp";
