@@ -6,52 +6,108 @@
 #include <climits>
 #include <condition_variable>
 #include <cstring>
-#include <map>
 #include <mutex>
 #include <utility>
 #include <vector>
 
 namespace {
 
-using TSamples = std::vector<Uint8>;
+// What the converter is fed at a time: a few device periods' worth, so
+// converting costs the audio thread little on each call and holds little.
+constexpr int CONVERT_FRAMES = 4096;
 
-// The whole recording in the device's format; empty when the bytes are not
-// a WAVE file SDL can play.
-TSamples decode(std::span<const std::byte> wav, const SDL_AudioSpec& device) {
-    if (wav.size() > std::size_t(INT_MAX))
-        return {};
-    SDL_AudioSpec source{};
-    Uint8* raw = nullptr;
-    Uint32 rawLength = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &raw,
-                       &rawLength) == nullptr)
-        return {};
-    TSamples samples(raw, raw + rawLength);
-    SDL_FreeWAV(raw);
-
-    SDL_AudioCVT cvt{};
-    const int needed = SDL_BuildAudioCVT(&cvt, source.format, source.channels, source.freq,
-                                         device.format, device.channels, device.freq);
-    if (needed < 0 || samples.size() > std::size_t(INT_MAX / std::max(cvt.len_mult, 1)))
-        return {};
-    if (needed > 0) {
-        cvt.len = int(samples.size());
-        samples.resize(samples.size() * std::size_t(cvt.len_mult));
-        cvt.buf = samples.data();
-        if (SDL_ConvertAudio(&cvt) != 0)
-            return {};
-        samples.resize(std::size_t(cvt.len_cvt));
+// One recording being played: decoded in its own format, and turned into the
+// device's format only as the device asks for it. Converting a long recording
+// up front would take tens of milliseconds and several times its memory.
+class TSound {
+public:
+    // `tail`: silence in the recording's format, fed to the converter after
+    // the recording. SDL's converter holds back the last stretch of a
+    // resampled sound even when flushed; what follows pushes it out.
+    TSound(Uint8* samples, Uint32 length, SDL_AudioStream* converter, int frameBytes,
+           std::vector<Uint8> tail)
+        : samples(samples), length(length), converter(converter), frameBytes(frameBytes),
+          tail(std::move(tail)) {}
+    ~TSound() {
+        if (converter != nullptr)
+            SDL_FreeAudioStream(converter);
+        SDL_FreeWAV(samples);
     }
-    return samples;
+    TSound(const TSound&) = delete;
+    TSound& operator=(const TSound&) = delete;
+
+    // Fills up to `wanted` bytes in the device's format; fewer once the
+    // recording has ended.
+    int Read(Uint8* out, int wanted) {
+        if (converter == nullptr) {
+            const Uint32 taken = std::min(Uint32(wanted), length - offset);
+            std::memcpy(out, samples + offset, taken);
+            offset += taken;
+            return int(taken);
+        }
+        while (!flushed && SDL_AudioStreamAvailable(converter) < wanted) {
+            // A failing converter ends the sound rather than repeating itself.
+            if (offset < length) {
+                const Uint32 chunk = std::min(length - offset, Uint32(CONVERT_FRAMES * frameBytes));
+                const bool fed = SDL_AudioStreamPut(converter, samples + offset, int(chunk)) == 0;
+                offset = fed ? offset + chunk : length;
+            } else {
+                SDL_AudioStreamPut(converter, tail.data(), int(tail.size()));
+                SDL_AudioStreamFlush(converter);
+                flushed = true;
+            }
+        }
+        return std::max(SDL_AudioStreamGet(converter, out, wanted), 0);
+    }
+
+private:
+    Uint8* samples; // SDL's, freed with SDL_FreeWAV
+    Uint32 length;
+    Uint32 offset = 0;          // bytes of samples played or handed to the converter
+    SDL_AudioStream* converter; // none when the recording is in the device's format
+    int frameBytes;             // of the recording's format
+    std::vector<Uint8> tail;
+    bool flushed = false;
+};
+
+// The recording ready to play on `device`; none when the bytes are not a
+// WAVE file SDL can play.
+std::unique_ptr<TSound> decode(std::span<const std::byte> wav, const SDL_AudioSpec& device) {
+    if (wav.size() > std::size_t(INT_MAX))
+        return nullptr;
+    SDL_AudioSpec source{};
+    Uint8* samples = nullptr;
+    Uint32 length = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
+                       &length) == nullptr)
+        return nullptr;
+    const int frameBytes = int(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
+    SDL_AudioStream* converter = nullptr;
+    std::vector<Uint8> tail;
+    if (source.format != device.format || source.channels != device.channels ||
+        source.freq != device.freq) {
+        converter = SDL_NewAudioStream(source.format, source.channels, source.freq, device.format,
+                                       device.channels, device.freq);
+        if (converter == nullptr) {
+            SDL_FreeWAV(samples);
+            return nullptr;
+        }
+        // Longer than the resampler's reach at any pair of rates.
+        const int tailFrames = 1024 * (1 + source.freq / device.freq);
+        // WAVE files hold unsigned samples only at 8 bits.
+        const Uint8 silence = source.format == AUDIO_U8 ? 0x80 : 0x00;
+        tail.assign(std::size_t(tailFrames * frameBytes), silence);
+    }
+    return std::make_unique<TSound>(samples, length, converter, frameBytes, std::move(tail));
 }
 
 } // namespace
 
-// Decoding and resampling a long recording takes tens of milliseconds, and
-// opening a device can take longer, so all of it happens on a worker thread:
-// Play only posts the newest request. The worker opens the device once,
-// decodes each recording once, and swaps what SDL's audio callback reads
-// under the device lock, so a new sound cuts the old one off exactly.
+// Opening a device can take a long while and decoding a long recording some
+// milliseconds, so all of it happens on a worker thread: Play only posts the
+// newest request. The worker opens the device once, decodes each request
+// afresh and swaps what SDL's audio callback reads under the device lock, so
+// a new sound cuts the old one off exactly. Only the sound playing is kept.
 class TSoundPlayer::TImpl {
 public:
     ~TImpl();
@@ -80,12 +136,9 @@ private:
     bool DeviceTried = false;
     SDL_AudioDeviceID Device = 0;
     SDL_AudioSpec Spec{};
-    // Keyed by where the bytes live: the program's resources never move.
-    std::map<std::pair<const std::byte*, std::size_t>, TSamples> Decoded;
 
     // Shared between the worker and SDL's audio thread, under the device lock.
-    const Uint8* Playing = nullptr;
-    std::size_t PlayingLeft = 0;
+    std::unique_ptr<TSound> Playing;
 };
 
 TSoundPlayer::TImpl::~TImpl() {
@@ -133,13 +186,7 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
         return; // nothing is playing, so there is nothing to stop
     if (!openDevice())
         return;
-    const TSamples* samples = nullptr;
-    if (!wav.empty()) {
-        const auto [entry, fresh] = Decoded.try_emplace({wav.data(), wav.size()});
-        if (fresh)
-            entry->second = decode(wav, Spec);
-        samples = &entry->second;
-    }
+    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(wav, Spec);
     {
         // A newer request came in while this one was decoded: it wins.
         std::lock_guard lock(Mutex);
@@ -147,9 +194,9 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
             return;
     }
     SDL_LockAudioDevice(Device);
-    Playing = samples != nullptr ? samples->data() : nullptr;
-    PlayingLeft = samples != nullptr ? samples->size() : 0;
+    std::swap(Playing, sound);
     SDL_UnlockAudioDevice(Device);
+    // The sound cut off is freed here, outside the audio thread's way.
 }
 
 bool TSoundPlayer::TImpl::openDevice() {
@@ -180,8 +227,8 @@ bool TSoundPlayer::TImpl::openDevice() {
     wanted.samples = 512; // about 12 ms: the press cue must follow the press closely
     wanted.callback = &fill;
     wanted.userdata = this;
-    // Whatever the device prefers: recordings are converted to it once, when
-    // first decoded, instead of on every playing.
+    // Whatever the device prefers: recordings are converted to it as they
+    // play, and SDL need not convert a second time.
     Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &Spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (Device == 0)
         return false; // no device or sound server: the program goes on in silence
@@ -192,6 +239,7 @@ bool TSoundPlayer::TImpl::openDevice() {
 void TSoundPlayer::TImpl::closeDevice() {
     if (Device != 0)
         SDL_CloseAudioDevice(Device);
+    Playing.reset();
     if (AudioReady)
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     Device = 0;
@@ -200,14 +248,8 @@ void TSoundPlayer::TImpl::closeDevice() {
 
 void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TImpl*>(userdata);
-    const std::size_t wanted = std::size_t(length);
-    const std::size_t taken = std::min(wanted, self->PlayingLeft);
-    if (taken > 0) {
-        std::memcpy(stream, self->Playing, taken);
-        self->Playing += taken;
-        self->PlayingLeft -= taken;
-    }
-    std::memset(stream + taken, self->Spec.silence, wanted - taken);
+    const int taken = self->Playing != nullptr ? self->Playing->Read(stream, length) : 0;
+    std::memset(stream + taken, self->Spec.silence, std::size_t(length - taken));
 }
 
 TSoundPlayer::TSoundPlayer() : Impl(std::make_unique<TImpl>()) {}

@@ -16,8 +16,8 @@ public:
 
     // Starts `wav`, a complete RIFF WAVE file, in place of whatever is
     // playing, and returns at once; empty or unplayable bytes just stop the
-    // sound. The bytes must stay valid and unchanged for the player's life:
-    // each recording is decoded once and kept in the device's format.
+    // sound. The bytes are read on the player's own thread: they must stay
+    // valid and unchanged until a later Play or the player's end.
     void Play(std::span<const std::byte> wav);
 
 private:

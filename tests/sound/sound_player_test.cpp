@@ -206,6 +206,57 @@ TEST_F(SoundPlayerTest, SameSoundAgainStartsFromItsBeginning) {
     }
 }
 
+// A recording in a format other than the device's: 8-bit mono at half the
+// rate, one steady level throughout. Converted as it plays, it must come out
+// whole: twice as many frames, the level on both channels, nothing lost at
+// the joins between the pieces converted one after another or at the end.
+TEST_F(SoundPlayerTest, RecordingInAnotherFormatComesOutWhole) {
+    constexpr int sourceRate = rate / 2, sourceFrames = sourceRate; // one second
+    constexpr std::uint8_t level = 0xC0;                            // 0x4000 in 16 bits
+    TBytes wav;
+    for (char c : std::string("RIFF"))
+        wav.push_back(std::byte(c));
+    putLe(wav, 36 + sourceFrames, 4);
+    for (char c : std::string("WAVEfmt "))
+        wav.push_back(std::byte(c));
+    putLe(wav, 16, 4);
+    putLe(wav, 1, 2);
+    putLe(wav, 1, 2);
+    putLe(wav, sourceRate, 4);
+    putLe(wav, sourceRate, 4);
+    putLe(wav, 1, 2);
+    putLe(wav, 8, 2);
+    for (char c : std::string("data"))
+        wav.push_back(std::byte(c));
+    putLe(wav, sourceFrames, 4);
+    wav.insert(wav.end(), sourceFrames, std::byte(level));
+
+    Player->Play(wav);
+    ASSERT_TRUE(waitUntil([](const TBytes& bytes) {
+        const auto runs = transcript(bytes);
+        return runs.size() >= 2 && runs.back().Tag == 0 && runs.back().Count >= rate / 5;
+    }));
+    const TBytes bytes = output();
+    std::vector<std::pair<std::int16_t, std::int16_t>> frames;
+    for (std::size_t at = 0; at + 4 <= bytes.size(); at += 4) {
+        std::int16_t left, right;
+        std::memcpy(&left, &bytes[at], 2);
+        std::memcpy(&right, &bytes[at + 2], 2);
+        frames.emplace_back(left, right);
+    }
+    const auto sounding = [](const auto& frame) { return frame.first != 0 || frame.second != 0; };
+    const auto first = std::find_if(frames.begin(), frames.end(), sounding);
+    const auto last = std::find_if(frames.rbegin(), frames.rend(), sounding).base();
+    ASSERT_LT(first, last);
+    const std::ptrdiff_t heard = last - first;
+    EXPECT_NEAR(double(heard), 2.0 * sourceFrames, 64.0);
+    // Away from the edges, where resampling may ring, the level holds.
+    int wrong = 0;
+    for (auto frame = first + heard / 20; frame < last - heard / 20; ++frame)
+        wrong += std::abs(frame->first - 0x4000) > 64 || frame->second != frame->first;
+    EXPECT_EQ(wrong, 0);
+}
+
 struct TBadWave {
     const char* What;
     TBytes Bytes;
