@@ -1,0 +1,254 @@
+// One turn on a real X server (an Xvfb of our own, no window manager: the
+// window draws its own frame and nothing here needs the focus), with the
+// main window made in this process on the toolkit's X11 platform.
+//
+// BM_PressToReply: from the moment a button press is handed to the X server
+// (XTest, the way a pointing device's press enters) until the X server holds
+// the computer's reply in the client area. That covers the press reaching
+// the program, the person's disc drawn and flushed, the search with its 2800
+// event passes, and the reply drawn and flushed. A second thread with its
+// own connection reads the reply cell's pixel back from the server; its
+// polling adds up to about a tenth of a millisecond. Each repetition is one
+// press on an empty board (column 4, so the reply goes to column 1, row 1);
+// the report's median is over 20 presses.
+//
+// BM_SearchWithProcessMessages: the search alone for the reply to that first
+// disc, with Application->ProcessMessages as its event operation, as the
+// window runs it.
+
+#include <benchmark/benchmark.h>
+
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <xcb/xcb.h>
+#include <xcb/xtest.h>
+
+#include "engine/board.h"
+#include "engine/search.h"
+#include "platform/application.h"
+#include "platform/play_sound.h"
+#include "platform/window_p.h"
+#include "ui/upuzz.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int PRESSED_COL = 4;
+// The search's answer to a first disc outside column 1.
+constexpr int REPLY_COL = 1, REPLY_ROW = 1;
+constexpr std::uint32_t SCREEN_YELLOW = 0xFFFF00, SCREEN_WHITE = 0xFFFFFF;
+
+// The cell's middle in client coordinates (row 1 is at the bottom).
+QPoint CellMiddle(int col, int row) {
+    return {(col - 1) * 107 + 53, (6 - row) * 78 + 39};
+}
+
+class XServer {
+public:
+    XServer() {
+        char runtime[] = "/tmp/q4-bench-turn-XXXXXX";
+        runtimeDir = mkdtemp(runtime);
+        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
+        int fds[2];
+        if (pipe(fds) != 0)
+            std::abort();
+        xvfb = fork();
+        if (xvfb == 0) {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fds[1]).c_str(), "-screen", "0",
+                   "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The number comes in pieces; the pipe must stay open until the
+        // newline, or the server fails writing it.
+        std::string number;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            number += c;
+        close(fds[0]);
+        if (number.empty()) {
+            std::fputs("bench_turn: Xvfb did not start\n", stderr);
+            std::exit(1);
+        }
+        Display = ":" + number;
+        setenv("DISPLAY", Display.c_str(), 1);
+    }
+    ~XServer() {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+        rmdir(runtimeDir.c_str());
+    }
+    std::string Display;
+
+private:
+    std::string runtimeDir;
+    pid_t xvfb = 0;
+};
+
+// A connection of its own to the X server: pixels read back and presses
+// made through XTest.
+class Connection {
+public:
+    Connection() {
+        connection = xcb_connect(nullptr, nullptr);
+        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    }
+    ~Connection() { xcb_disconnect(connection); }
+
+    // The screen's pixel at (x, y) as 0xRRGGBB.
+    std::uint32_t Pixel(QPoint at) {
+        auto* reply = xcb_get_image_reply(connection,
+                                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
+                                                        static_cast<int16_t>(at.x()),
+                                                        static_cast<int16_t>(at.y()), 1, 1, ~0u),
+                                          nullptr);
+        std::uint32_t pixel = 0;
+        if (reply != nullptr) {
+            std::memcpy(&pixel, xcb_get_image_data(reply), 4);
+            free(reply);
+        }
+        return pixel & 0xFFFFFF;
+    }
+
+    void Click(QPoint at) {
+        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
+                            static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(connection);
+    }
+
+private:
+    xcb_connection_t* connection;
+    xcb_window_t root;
+};
+
+QPoint OnScreen(int col, int row) {
+    return FormClientArea(*Form1)->mapToGlobal(CellMiddle(col, row));
+}
+
+// Turns the loop until the X server shows the pixel, or five seconds pass.
+bool ShowsSoon(Connection& x, QPoint at, std::uint32_t colour) {
+    const auto deadline = Clock::now() + std::chrono::seconds(5);
+    while (x.Pixel(at) != colour) {
+        if (Clock::now() > deadline)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    return true;
+}
+
+// An empty board on the screen and no game going on.
+bool ResetBoard(Connection& x) {
+    ClearBoard();
+    StatusText.clear();
+    Form1->Idle = true;
+    Form1->DrawBoard();
+    Form1->Update();
+    return ShowsSoon(x, OnScreen(REPLY_COL, REPLY_ROW), SCREEN_WHITE) &&
+           ShowsSoon(x, OnScreen(PRESSED_COL, 1), SCREEN_WHITE);
+}
+
+void BM_PressToReply(benchmark::State& state) {
+    Connection x;
+    Connection watcher;
+    const QPoint press = OnScreen(PRESSED_COL, 3);
+    const QPoint reply = OnScreen(REPLY_COL, REPLY_ROW);
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(QThread::currentThread());
+    for (auto _ : state) {
+        if (!ResetBoard(x)) {
+            state.SkipWithError("the empty board did not show");
+            break;
+        }
+        std::atomic<bool> seen = false;
+        Clock::time_point start, shown;
+        std::thread watch([&] {
+            while (watcher.Pixel(reply) != SCREEN_YELLOW)
+                std::this_thread::sleep_for(std::chrono::microseconds(100));
+            shown = Clock::now();
+            seen = true;
+            loop->wakeUp();
+        });
+        start = Clock::now();
+        x.Click(press);
+        const auto deadline = start + std::chrono::seconds(5);
+        while (!seen && Clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        if (!seen) {
+            state.SkipWithError("no reply on the screen");
+            std::exit(1); // the watcher cannot be stopped
+        }
+        watch.join();
+        state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
+    }
+}
+BENCHMARK(BM_PressToReply)
+    ->Iterations(1)
+    ->Repetitions(20)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+
+void BM_SearchWithProcessMessages(benchmark::State& state) {
+    Connection x;
+    if (!ResetBoard(x)) {
+        state.SkipWithError("the empty board did not show");
+        return;
+    }
+    Board[PRESSED_COL][1] = clGreen;
+    Form1->Idle = false;
+    Form1->DrawBoard();
+    Form1->Update();
+    long calls = 0;
+    const auto events = [&] {
+        ++calls;
+        Application->ProcessMessages();
+    };
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SearchMove(*Form1, clYellow, events));
+    state.counters["event_passes"] =
+        benchmark::Counter(static_cast<double>(calls), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SearchWithProcessMessages)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    XServer server;
+    unsetenv("QT_QPA_PLATFORM");
+    unsetenv("WAYLAND_DISPLAY");
+    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    {
+        // Shown, and the start-up timer's one reset over.
+        Connection x;
+        if (!ShowsSoon(x, OnScreen(1, 1), SCREEN_WHITE)) {
+            std::fputs("bench_turn: the main window did not show\n", stderr);
+            return 1;
+        }
+        while (Form1->Timer1->Enabled())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    // No shutdown of the window: its closing cue and two-second wait are
+    // not measured here.
+    return 0;
+}
