@@ -177,24 +177,24 @@ void BM_PressToReply(benchmark::State& state) {
             break;
         }
         std::atomic<bool> seen = false;
-        Clock::time_point start, shown;
+        const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
+        Clock::time_point shown;
         std::thread watch([&] {
-            while (watcher.Pixel(reply) != SCREEN_YELLOW)
+            while (watcher.Pixel(reply) != SCREEN_YELLOW && Clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             shown = Clock::now();
             seen = true;
             loop->wakeUp();
         });
-        start = Clock::now();
+        const Clock::time_point start = Clock::now();
         x.Click(press);
-        const auto deadline = start + std::chrono::seconds(5);
-        while (!seen && Clock::now() < deadline)
+        while (!seen)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        if (!seen) {
-            state.SkipWithError("no reply on the screen");
-            std::exit(1); // the watcher cannot be stopped
-        }
         watch.join();
+        if (shown >= deadline) {
+            state.SkipWithError("no reply on the screen");
+            break;
+        }
         state.SetIterationTime(std::chrono::duration<double>(shown - start).count());
     }
 }
