@@ -4,14 +4,18 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QPixmap>
 #include <QWidget>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <utility>
 #include <xcb/xcb.h>
 
 #include "platform/application_p.h"
@@ -101,6 +105,29 @@ void requireDisplay() {
     std::exit(1);
 }
 
+// The program's icon, read by the icon reader alone: given a path, QIcon
+// would look the file's type up in the MIME database and load every image
+// plugin to ask it. Of the images of one size it keeps the one in the most colours,
+// as QIcon does.
+QIcon programIcon() {
+    QImageReader reader(QStringLiteral(":/ICON/MAINICON"), "ico");
+    reader.setAutoDetectImageFormat(false);
+    std::map<std::pair<int, int>, std::pair<int, QImage>> deepest;
+    do {
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        QImage image = reader.read();
+        if (image.isNull())
+            break;
+        auto& kept = deepest[{image.width(), image.height()}];
+        if (kept.second.isNull() || depth > kept.first)
+            kept = {depth, std::move(image)};
+    } while (reader.jumpToNextImage());
+    QIcon icon;
+    for (const auto& [size, kept] : deepest)
+        icon.addPixmap(QPixmap::fromImage(kept.second));
+    return icon;
+}
+
 } // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
@@ -119,7 +146,7 @@ void TApplication::Initialize() {
         new QApplication(argc, argv);
     }
     QApplication::setQuitOnLastWindowClosed(false);
-    QApplication::setWindowIcon(QIcon(":/ICON/MAINICON"));
+    QApplication::setWindowIcon(programIcon());
     messageQueue = new TMessageQueue;
     qApp->installEventFilter(new TFrameKeys);
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
@@ -216,6 +243,11 @@ bool IsMouseDownMessage(UINT Message) {
 }
 
 void DispatchMessage(MSG& Message) {
+    // Once the application is terminated its loop is over as far as input
+    // goes: what is still queued, or held back during the last handler, is
+    // left unhandled, so no move is played after the window was closed.
+    if (Application->Terminated())
+        return;
     // A press for a form whose mouse handler is still running has not been
     // taken from the queue yet, as far as anyone can tell: not even the hook
     // sees it until the handler has returned.

@@ -70,7 +70,13 @@ void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
                                                static_cast<qsizetype>(data.size()));
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // Icons and BMP pictures named up front, and only that reader tried:
+    // otherwise every image plugin is loaded to ask whether it reads them.
+    const QByteArray format = Type == "ICON"           ? QByteArray("ico")
+                              : bytes.startsWith("BM") ? QByteArray("bmp")
+                                                       : QByteArray();
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
     // An icon holds several images: take the largest, in the most colours.
     QImage best;
     // The images' colour depths as stored: decoded, every one has 32 bits.
