@@ -16,13 +16,14 @@ SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
 
 class XSession:
-    def __init__(self):
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+        self.width, self.height = width, height
         self.runtime = tempfile.mkdtemp(prefix="q4-e2e-")
         os.chmod(self.runtime, 0o700)
         read_fd, write_fd = os.pipe()
         self.xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-nolisten", "tcp"],
+             f"{width}x{height}x24", "-nolisten", "tcp"],
             pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
@@ -35,9 +36,14 @@ class XSession:
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
-        self.wait_for(lambda: "window id" in self.run("xprop", "-root",
-                                                      "_NET_SUPPORTING_WM_CHECK"),
-                      "the window manager")
+        try:
+            # A loaded machine can take a while to bring the window manager up.
+            self.wait_for(lambda: "window id" in self.run("xprop", "-root",
+                                                          "_NET_SUPPORTING_WM_CHECK"),
+                          "the window manager", timeout=30.0)
+        except BaseException:
+            self.close()
+            raise
 
     def close(self):
         for process in (self.wm, self.xvfb):
@@ -77,9 +83,9 @@ class XSession:
         """The whole screen as a Picture; also written as PNG when asked."""
         raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
                              env=self.env, capture_output=True, check=True).stdout
-        picture = Picture(raw, SCREEN_WIDTH, SCREEN_HEIGHT)
+        picture = Picture(raw, self.width, self.height)
         if save_as:
-            subprocess.run(["convert", "-size", f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}", "-depth", "8",
+            subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
                             "rgb:-", save_as], input=raw, check=True)
         return picture
 
