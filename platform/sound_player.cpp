@@ -1,16 +1,80 @@
 #include "platform/sound_player.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <thread>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
 namespace {
+
+// SDL, loaded by the sound thread when it first plays: linked into the
+// program, SDL and the forty-odd libraries it needs (sound servers, codecs,
+// window systems) would be loaded and relocated before the window could
+// show. These are all the calls the player makes.
+struct TSDL {
+    decltype(&::SDL_SetHint) SetHint;
+    decltype(&::SDL_InitSubSystem) InitSubSystem;
+    decltype(&::SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&::SDL_TLSCleanup) TLSCleanup;
+    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
+    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
+    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&::SDL_LockAudioDevice) LockAudioDevice;
+    decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice;
+    decltype(&::SDL_RWFromConstMem) RWFromConstMem;
+    decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
+    decltype(&::SDL_FreeWAV) FreeWAV;
+    decltype(&::SDL_NewAudioStream) NewAudioStream;
+    decltype(&::SDL_AudioStreamPut) AudioStreamPut;
+    decltype(&::SDL_AudioStreamGet) AudioStreamGet;
+    decltype(&::SDL_AudioStreamAvailable) AudioStreamAvailable;
+    decltype(&::SDL_AudioStreamFlush) AudioStreamFlush;
+    decltype(&::SDL_FreeAudioStream) FreeAudioStream;
+};
+
+// Null when SDL is not installed or lacks a call: there is no sound then.
+// Loaded once and kept for the life of the process.
+const TSDL* loadSDL() {
+    static const TSDL* const loaded = []() -> const TSDL* {
+        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (library == nullptr)
+            return nullptr;
+        static TSDL sdl;
+        bool complete = true;
+        const auto bind = [&](auto& call, const char* name) {
+            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
+            complete = complete && call != nullptr;
+        };
+        bind(sdl.SetHint, "SDL_SetHint");
+        bind(sdl.InitSubSystem, "SDL_InitSubSystem");
+        bind(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        bind(sdl.TLSCleanup, "SDL_TLSCleanup");
+        bind(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
+        bind(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
+        bind(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
+        bind(sdl.LockAudioDevice, "SDL_LockAudioDevice");
+        bind(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
+        bind(sdl.RWFromConstMem, "SDL_RWFromConstMem");
+        bind(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
+        bind(sdl.FreeWAV, "SDL_FreeWAV");
+        bind(sdl.NewAudioStream, "SDL_NewAudioStream");
+        bind(sdl.AudioStreamPut, "SDL_AudioStreamPut");
+        bind(sdl.AudioStreamGet, "SDL_AudioStreamGet");
+        bind(sdl.AudioStreamAvailable, "SDL_AudioStreamAvailable");
+        bind(sdl.AudioStreamFlush, "SDL_AudioStreamFlush");
+        bind(sdl.FreeAudioStream, "SDL_FreeAudioStream");
+        return complete ? &sdl : nullptr;
+    }();
+    return loaded;
+}
 
 // What the converter is fed at a time: a few device periods' worth, so
 // converting costs the audio thread little on each call and holds little.
@@ -24,14 +88,14 @@ public:
     // `tail`: silence in the recording's format, fed to the converter after
     // the recording. SDL's converter holds back the last stretch of a
     // resampled sound even when flushed; what follows pushes it out.
-    TSound(Uint8* samples, Uint32 length, SDL_AudioStream* converter, int frameBytes,
-           std::vector<Uint8> tail)
-        : samples(samples), length(length), converter(converter), frameBytes(frameBytes),
+    TSound(const TSDL& sdl, Uint8* samples, Uint32 length, SDL_AudioStream* converter,
+           int frameBytes, std::vector<Uint8> tail)
+        : sdl(sdl), samples(samples), length(length), converter(converter), frameBytes(frameBytes),
           tail(std::move(tail)) {}
     ~TSound() {
         if (converter != nullptr)
-            SDL_FreeAudioStream(converter);
-        SDL_FreeWAV(samples);
+            sdl.FreeAudioStream(converter);
+        sdl.FreeWAV(samples);
     }
     TSound(const TSound&) = delete;
     TSound& operator=(const TSound&) = delete;
@@ -45,23 +109,24 @@ public:
             offset += taken;
             return int(taken);
         }
-        while (!flushed && SDL_AudioStreamAvailable(converter) < wanted) {
+        while (!flushed && sdl.AudioStreamAvailable(converter) < wanted) {
             // A failing converter ends the sound rather than repeating itself.
             if (offset < length) {
                 const Uint32 chunk = std::min(length - offset, Uint32(CONVERT_FRAMES * frameBytes));
-                const bool fed = SDL_AudioStreamPut(converter, samples + offset, int(chunk)) == 0;
+                const bool fed = sdl.AudioStreamPut(converter, samples + offset, int(chunk)) == 0;
                 offset = fed ? offset + chunk : length;
             } else {
-                SDL_AudioStreamPut(converter, tail.data(), int(tail.size()));
-                SDL_AudioStreamFlush(converter);
+                sdl.AudioStreamPut(converter, tail.data(), int(tail.size()));
+                sdl.AudioStreamFlush(converter);
                 flushed = true;
             }
         }
-        return std::max(SDL_AudioStreamGet(converter, out, wanted), 0);
+        return std::max(sdl.AudioStreamGet(converter, out, wanted), 0);
     }
 
 private:
-    Uint8* samples; // SDL's, freed with SDL_FreeWAV
+    const TSDL& sdl;
+    Uint8* samples; // SDL's, freed with FreeWAV
     Uint32 length;
     Uint32 offset = 0;          // bytes of samples played or handed to the converter
     SDL_AudioStream* converter; // none when the recording is in the device's format
@@ -72,13 +137,14 @@ private:
 
 // The recording ready to play on `device`; none when the bytes are not a
 // WAVE file SDL can play.
-std::unique_ptr<TSound> decode(std::span<const std::byte> wav, const SDL_AudioSpec& device) {
+std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
+                               const SDL_AudioSpec& device) {
     if (wav.size() > std::size_t(INT_MAX))
         return nullptr;
     SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
+    if (sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
                        &length) == nullptr)
         return nullptr;
     const int frameBytes = int(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
@@ -86,10 +152,10 @@ std::unique_ptr<TSound> decode(std::span<const std::byte> wav, const SDL_AudioSp
     std::vector<Uint8> tail;
     if (source.format != device.format || source.channels != device.channels ||
         source.freq != device.freq) {
-        converter = SDL_NewAudioStream(source.format, source.channels, source.freq, device.format,
+        converter = sdl.NewAudioStream(source.format, source.channels, source.freq, device.format,
                                        device.channels, device.freq);
         if (converter == nullptr) {
-            SDL_FreeWAV(samples);
+            sdl.FreeWAV(samples);
             return nullptr;
         }
         // Longer than the resampler's reach at any pair of rates.
@@ -98,23 +164,22 @@ std::unique_ptr<TSound> decode(std::span<const std::byte> wav, const SDL_AudioSp
         const Uint8 silence = source.format == AUDIO_U8 ? 0x80 : 0x00;
         tail.assign(std::size_t(tailFrames * frameBytes), silence);
     }
-    return std::make_unique<TSound>(samples, length, converter, frameBytes, std::move(tail));
+    return std::make_unique<TSound>(sdl, samples, length, converter, frameBytes, std::move(tail));
 }
 
 } // namespace
 
-// Opening a device can take a long while and decoding a long recording some
-// milliseconds, so all of it happens on a worker thread: Play only posts the
-// newest request. The worker opens the device once, decodes each request
-// afresh and swaps what SDL's audio callback reads under the device lock, so
-// a new sound cuts the old one off exactly. Only the sound playing is kept.
+// Loading SDL, opening a device and decoding a long recording all take a
+// while, so all of it happens on a worker thread: Play only posts the newest
+// request. The worker opens the device once, decodes each request afresh
+// and swaps what SDL's audio callback reads under the device lock, so a new
+// sound cuts the old one off exactly. Only the sound playing is kept.
 class TSoundPlayer::TImpl {
 public:
     ~TImpl();
     void Post(std::span<const std::byte> wav);
 
 private:
-    static int SDLCALL work(void* self);
     void run();
     void serve(std::span<const std::byte> wav);
     bool openDevice();
@@ -127,11 +192,10 @@ private:
     std::span<const std::byte> Pending;
     bool HasPending = false;
     bool Stopping = false;
-    // An SDL thread rather than a std::thread: SDL frees what it keeps per
-    // thread (its error text) only when its own threads end.
-    SDL_Thread* Worker = nullptr;
+    std::thread Worker;
 
     // The worker's own.
+    const TSDL* SDL = nullptr;
     bool AudioReady = false;
     bool DeviceTried = false;
     SDL_AudioDeviceID Device = 0;
@@ -147,22 +211,17 @@ TSoundPlayer::TImpl::~TImpl() {
         Stopping = true;
     }
     Wake.notify_one();
-    if (Worker != nullptr)
-        SDL_WaitThread(Worker, nullptr);
+    if (Worker.joinable())
+        Worker.join();
 }
 
 void TSoundPlayer::TImpl::Post(std::span<const std::byte> wav) {
     std::lock_guard lock(Mutex);
     Pending = wav;
     HasPending = true;
-    if (Worker == nullptr)
-        Worker = SDL_CreateThread(&TImpl::work, "quadrel4-sound", this);
+    if (!Worker.joinable())
+        Worker = std::thread(&TImpl::run, this);
     Wake.notify_one();
-}
-
-int SDLCALL TSoundPlayer::TImpl::work(void* self) {
-    static_cast<TImpl*>(self)->run();
-    return 0;
 }
 
 void TSoundPlayer::TImpl::run() {
@@ -179,6 +238,10 @@ void TSoundPlayer::TImpl::run() {
     }
     lock.unlock();
     closeDevice();
+    // SDL frees what it keeps for a thread (its error text) by itself only
+    // for the threads it made.
+    if (SDL != nullptr)
+        SDL->TLSCleanup();
 }
 
 void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
@@ -186,16 +249,16 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
         return; // nothing is playing, so there is nothing to stop
     if (!openDevice())
         return;
-    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(wav, Spec);
+    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(*SDL, wav, Spec);
     {
         // A newer request came in while this one was decoded: it wins.
         std::lock_guard lock(Mutex);
         if (HasPending || Stopping)
             return;
     }
-    SDL_LockAudioDevice(Device);
+    SDL->LockAudioDevice(Device);
     std::swap(Playing, sound);
-    SDL_UnlockAudioDevice(Device);
+    SDL->UnlockAudioDevice(Device);
     // The sound cut off is freed here, outside the audio thread's way.
 }
 
@@ -207,16 +270,19 @@ bool TSoundPlayer::TImpl::openDevice() {
     if (DeviceTried)
         return false;
     DeviceTried = true;
+    SDL = loadSDL();
+    if (SDL == nullptr)
+        return false;
     if (!AudioReady) {
         // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
         // longer be stopped by them.
-        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        SDL->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The "fact" chunk gives an ADPCM recording's exact length; without
         // it the padding of the last block would be heard.
-        SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+        SDL->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
         // A damaged recording stays silent rather than playing a fragment.
-        SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0)
+        SDL->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+        if (SDL->InitSubSystem(SDL_INIT_AUDIO) != 0)
             return false;
         AudioReady = true;
     }
@@ -229,19 +295,19 @@ bool TSoundPlayer::TImpl::openDevice() {
     wanted.userdata = this;
     // Whatever the device prefers: recordings are converted to it as they
     // play, and SDL need not convert a second time.
-    Device = SDL_OpenAudioDevice(nullptr, 0, &wanted, &Spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    Device = SDL->OpenAudioDevice(nullptr, 0, &wanted, &Spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (Device == 0)
         return false; // no device or sound server: the program goes on in silence
-    SDL_PauseAudioDevice(Device, 0);
+    SDL->PauseAudioDevice(Device, 0);
     return true;
 }
 
 void TSoundPlayer::TImpl::closeDevice() {
     if (Device != 0)
-        SDL_CloseAudioDevice(Device);
+        SDL->CloseAudioDevice(Device);
     Playing.reset();
     if (AudioReady)
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        SDL->QuitSubSystem(SDL_INIT_AUDIO);
     Device = 0;
     AudioReady = false;
 }
