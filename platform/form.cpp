@@ -170,7 +170,8 @@ struct TCustomForm::TWindow {
 
     // Grows or shrinks the surface; pixels it had stay, new ones get Color.
     void ResizeSurface(QSize size, TColor color) {
-        if (Surface.size() == size)
+        SurfaceSize = size;
+        if (!SurfaceMade || Surface.size() == size)
             return;
         QImage grown(size, QImage::Format_RGB32);
         grown.fill(ToQColor(color));
@@ -181,9 +182,20 @@ struct TCustomForm::TWindow {
         Surface = std::move(grown);
     }
 
+    // The surface is made when first drawn on or painted: a form that
+    // starts hidden, like a dialog, holds no pixels until then.
+    void MakeSurface(TColor color) {
+        if (SurfaceMade)
+            return;
+        SurfaceMade = true;
+        ResizeSurface(SurfaceSize, color);
+    }
+
     HWND__ Handle;
     std::unique_ptr<TFrameWidget> Frame;
     QImage Surface;
+    QSize SurfaceSize; // the client area's, which the surface has once made
+    bool SurfaceMade = false;
     TCanvas Canvas;
     TFont CanvasFontSource; // the form font the canvas last took over
     QRect Dirty;            // drawn on the surface, not yet on the screen
@@ -467,6 +479,7 @@ void TFrameWidget::changeEvent(QEvent* event) {
 // ---- client area ------------------------------------------------------------
 
 void TClientWidget::paintEvent(QPaintEvent* event) {
+    window.MakeSurface(window.Handle.Form->Color());
     if (!window.Flushing) {
         TCustomForm& form = *window.Handle.Form;
         ++paintDepth;
@@ -630,7 +643,8 @@ void TCustomForm::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
 // and asks for OnPaint.
 void TCustomForm::SetColor(TColor Value) {
     TWinControl::SetColor(Value);
-    window->Surface.fill(ToQColor(Value));
+    if (window->SurfaceMade)
+        window->Surface.fill(ToQColor(Value));
     window->Frame->Client->update();
 }
 
@@ -682,6 +696,7 @@ void TCustomForm::Update() {
 }
 
 TCanvas* TCustomForm::Canvas() {
+    window->MakeSurface(Color());
     // The canvas writes with the form's font (TFont is a plain value, so
     // compare rather than be told).
     if (!(window->CanvasFontSource == *Font())) {
