@@ -39,10 +39,16 @@ void TForm1::FormCreate(TObject*) {
 }
 
 // The start-up timer runs once: it resets the board and switches itself off.
+// After a slow start its tick can come from inside the search of a press
+// made before it; a reset then would pull the board from under the search,
+// whose reply would land on the emptied board, floating. So it leaves that
+// game alone.
 void TForm1::Timer1Timer(TObject*) {
-    Idle = true;
-    ClearBoard();
-    DrawBoard();
+    if (Depth == 0) {
+        Idle = true;
+        ClearBoard();
+        DrawBoard();
+    }
     Timer1->SetEnabled(false);
 }
 

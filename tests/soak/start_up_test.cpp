@@ -1,0 +1,32 @@
+// A press that comes before the start-up timer's only tick: the tick is
+// then overdue and fires from the first pass of events inside the search.
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include "game_watch.h"
+#include "platform/application.h"
+#include "platform/play_sound.h"
+#include "platform/sleep.h"
+#include "platform/window_p.h"
+
+namespace {
+
+TEST(StartUp, PressBeforeTheTimerTicksIsPlayedInFull) {
+    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
+    SetSleepHandler([](DWORD) {});
+    Application->CreateForm(Form1);
+    // A slow start: the tick is due before the loop has run once.
+    QTest::qSleep(2 * Form1->Timer1->Interval());
+    QTest::mouseClick(FormClientArea(*Form1), Qt::LeftButton, {}, QPoint(20, 200));
+
+    EXPECT_FALSE(Form1->Timer1->Enabled()) << "the tick came during the turn";
+    EXPECT_EQ(BoardFault(), "");
+    EXPECT_EQ(Board[1][1], clGreen);
+    EXPECT_EQ(WindowFault(), "");
+    Form1->Free();
+    SetSleepHandler(nullptr);
+    SetPlaySoundHandler(nullptr);
+}
+
+} // namespace
