@@ -34,21 +34,35 @@ class XSession:
                         SDL_AUDIODRIVER="dummy")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
+        self.wm = None
         try:
-            # A loaded machine can take a while to bring the window manager up.
-            self.wait_for(lambda: "window id" in self.run("xprop", "-root",
-                                                          "_NET_SUPPORTING_WM_CHECK"),
-                          "the window manager", timeout=30.0)
+            self.start_window_manager()
         except BaseException:
             self.close()
             raise
 
+    def start_window_manager(self):
+        # A loaded machine can take a while to bring the window manager up, and
+        # now and then one never announces itself: give it a second chance.
+        for attempt in (1, 2):
+            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
+                                       stderr=subprocess.DEVNULL)
+            try:
+                self.wait_for(lambda: "window id" in self.run("xprop", "-root",
+                                                              "_NET_SUPPORTING_WM_CHECK"),
+                              "the window manager", timeout=20.0)
+                return
+            except AssertionError:
+                self.wm.kill()
+                self.wm.wait()
+                if attempt == 2:
+                    raise
+
     def close(self):
         for process in (self.wm, self.xvfb):
-            process.terminate()
-            process.wait()
+            if process is not None and process.poll() is None:
+                process.terminate()
+                process.wait()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def run(self, *command):
