@@ -30,8 +30,11 @@ class XSession:
             number = pipe.readline().strip()
         if not number:
             raise RuntimeError("Xvfb did not start")
+        # No session bus here: without an address the toolkit and the sound
+        # library would fork a bus launcher from a threaded process, which
+        # hangs the child under the address sanitizer.
         self.env = dict(os.environ, DISPLAY=":" + number, XDG_RUNTIME_DIR=self.runtime,
-                        SDL_AUDIODRIVER="dummy")
+                        SDL_AUDIODRIVER="dummy", DBUS_SESSION_BUS_ADDRESS="disabled:")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
         self.wm = None

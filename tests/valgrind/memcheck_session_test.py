@@ -30,9 +30,6 @@ def main():
         valgrind = subprocess.Popen(
             ["valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
              "--errors-for-leak-kinds=definite", "--error-exitcode=99", "--num-callers=30",
-             # Helpers that libraries fork (the message bus's launcher) are
-             # not the program.
-             "--child-silent-after-fork=yes",
              "--suppressions=" + suppressions, "--gen-suppressions=all", "--log-file=" + log,
              program], env=x.env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
         window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", timeout=90)
@@ -70,8 +67,9 @@ def main():
                 x.click(at[0] + 4 + 164 + 150, at[1] + 4 + TITLE + 412 + 14)
                 x.wait_for(lambda: x.find_window(ABOUT_CAPTION) is None, "the dialog to go",
                            timeout=60)
-        x.run("xdotool", "windowactivate", "--sync", window)
-        x.run("xdotool", "key", "alt+F4")
+        # The main window's close button, at the right end of its title bar.
+        width = x.geometry(window)[2]
+        x.click(left + width - BORDER - 2 - 8, top + BORDER + 3 + 7)
         status = valgrind.wait(timeout=150)
     finally:
         if valgrind.poll() is None:
