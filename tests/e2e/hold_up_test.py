@@ -40,12 +40,18 @@ class Game:
         self.program = subprocess.Popen([PROGRAM], env=dict(x.env, **env),
                                         stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
                                         text=True)
-        self.window = x.wait_for(lambda: x.find_window(CAPTION), "the main window")
-        left, top, width, height, _ = x.geometry(self.window)
-        self.frame = (left, top, width, height)
-        self.origin = (left + BORDER * scale, top + (BORDER + TITLE) * scale)
-        # The first paint comes with the first showing.
-        x.wait_for(lambda: self.discs() is not None and self.cell(1, 1) == WHITE, "the board")
+        try:
+            # Generous: a sanitizer build on a busy machine starts slowly.
+            self.window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", 30)
+            left, top, width, height, _ = x.geometry(self.window)
+            self.frame = (left, top, width, height)
+            self.origin = (left + BORDER * scale, top + (BORDER + TITLE) * scale)
+            # The first paint comes with the first showing.
+            x.wait_for(lambda: self.discs() is not None and self.cell(1, 1) == WHITE,
+                       "the board")
+        except BaseException:
+            self.kill()
+            raise
 
     def at(self, picture, x, y):
         """The pixel at logical client point (x, y)."""
