@@ -199,7 +199,7 @@ private:
     bool AudioReady = false;
     bool DeviceTried = false;
     SDL_AudioDeviceID Device = 0;
-    SDL_AudioSpec Spec{};
+    SDL_AudioSpec DeviceFormat{};
 
     // Shared between the worker and SDL's audio thread, under the device lock.
     std::unique_ptr<TSound> Playing;
@@ -249,7 +249,7 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
         return; // nothing is playing, so there is nothing to stop
     if (!openDevice())
         return;
-    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(*SDL, wav, Spec);
+    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(*SDL, wav, DeviceFormat);
     {
         // A newer request came in while this one was decoded: it wins.
         std::lock_guard lock(Mutex);
@@ -295,7 +295,7 @@ bool TSoundPlayer::TImpl::openDevice() {
     wanted.userdata = this;
     // Whatever the device prefers: recordings are converted to it as they
     // play, and SDL need not convert a second time.
-    Device = SDL->OpenAudioDevice(nullptr, 0, &wanted, &Spec, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    Device = SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
     if (Device == 0)
         return false; // no device or sound server: the program goes on in silence
     SDL->PauseAudioDevice(Device, 0);
@@ -315,7 +315,7 @@ void TSoundPlayer::TImpl::closeDevice() {
 void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TImpl*>(userdata);
     const int taken = self->Playing != nullptr ? self->Playing->Read(stream, length) : 0;
-    std::memset(stream + taken, self->Spec.silence, std::size_t(length - taken));
+    std::memset(stream + taken, self->DeviceFormat.silence, std::size_t(length - taken));
 }
 
 TSoundPlayer::TSoundPlayer() : Impl(std::make_unique<TImpl>()) {}

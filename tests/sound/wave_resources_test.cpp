@@ -135,23 +135,23 @@ TEST_P(WaveResourceTest, DecodesToAudibleUnclippedSound) {
     // As the player loads them: the exact length from "fact", no fragments.
     SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
     SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec decoded{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &spec, &samples,
+    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &decoded, &samples,
                              &length),
               nullptr)
         << SDL_GetError();
-    EXPECT_EQ(spec.freq, int(row.Rate));
-    EXPECT_EQ(spec.channels, row.Channels);
+    EXPECT_EQ(decoded.freq, int(row.Rate));
+    EXPECT_EQ(decoded.channels, row.Channels);
 
     // Every sample as a fraction of full scale.
     std::vector<double> values;
-    if (spec.format == AUDIO_U8) {
+    if (decoded.format == AUDIO_U8) {
         for (Uint32 i = 0; i < length; ++i)
             values.push_back((int(samples[i]) - 128) / 128.0);
     } else {
-        ASSERT_EQ(spec.format, AUDIO_S16LSB);
+        ASSERT_EQ(decoded.format, AUDIO_S16LSB);
         for (Uint32 i = 0; i + 1 < length; i += 2) {
             std::int16_t s;
             std::memcpy(&s, samples + i, 2);
