@@ -20,16 +20,37 @@ class XSession:
         self.width, self.height = width, height
         self.runtime = tempfile.mkdtemp(prefix="q4-e2e-")
         os.chmod(self.runtime, 0o700)
+        self.xvfb = self.wm = None
+        # A loaded machine can take a while to bring a session up, and now and
+        # then one never gets its window manager: start again from a fresh
+        # server, and say what was seen when every try failed.
+        seen = []
+        for _ in range(3):
+            try:
+                self.start_server()
+                self.start_window_manager()
+                return
+            except SessionFailed as failure:
+                seen.append(str(failure))
+                self.stop_processes()
+            except BaseException:
+                self.close()
+                raise
+        self.close()
+        raise AssertionError("no X session came up: " + "; ".join(seen))
+
+    def start_server(self):
         read_fd, write_fd = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             f"{width}x{height}x24", "-nolisten", "tcp"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        with self.log("Xvfb") as log:
+            self.xvfb = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+                 f"{self.width}x{self.height}x24", "-nolisten", "tcp"],
+                pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=log)
         os.close(write_fd)
         with os.fdopen(read_fd) as pipe:
             number = pipe.readline().strip()
         if not number:
-            raise RuntimeError("Xvfb did not start")
+            raise SessionFailed("Xvfb did not start: " + self.stderr_tail(self.xvfb))
         # No session bus here: without an address the toolkit and the sound
         # library would fork a bus launcher from a threaded process, which
         # hangs the child under the address sanitizer.
@@ -37,35 +58,52 @@ class XSession:
                         SDL_AUDIODRIVER="dummy", DBUS_SESSION_BUS_ADDRESS="disabled:")
         self.env.pop("QT_QPA_PLATFORM", None)
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.wm = None
-        try:
-            self.start_window_manager()
-        except BaseException:
-            self.close()
-            raise
+        self.env.pop("SESSION_MANAGER", None)
 
     def start_window_manager(self):
-        # A loaded machine can take a while to bring the window manager up, and
-        # now and then one never announces itself: give it a second chance.
-        for attempt in (1, 2):
+        with self.log("openbox") as log:
             self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                       stderr=subprocess.DEVNULL)
-            try:
-                self.wait_for(lambda: "window id" in self.run("xprop", "-root",
-                                                              "_NET_SUPPORTING_WM_CHECK"),
-                              "the window manager", timeout=20.0)
-                return
-            except AssertionError:
-                self.wm.kill()
-                self.wm.wait()
-                if attempt == 2:
-                    raise
+                                       stderr=log)
+        try:
+            self.wait_for(lambda: self.wm.poll() is not None or self.xvfb.poll() is not None
+                          or "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                          "the window manager", timeout=20.0)
+        except AssertionError:
+            pass
+        if self.xvfb.poll() is not None:
+            raise SessionFailed(f"Xvfb on {self.env['DISPLAY']} ended with status "
+                                f"{self.xvfb.returncode}: {self.stderr_tail(self.xvfb)}")
+        if self.wm.poll() is not None:
+            raise SessionFailed(f"openbox ended with status {self.wm.returncode}: "
+                                f"{self.stderr_tail(self.wm)}")
+        if "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
+            raise SessionFailed(f"openbox on {self.env['DISPLAY']} did not announce itself "
+                                f"within 20 s: {self.stderr_tail(self.wm)}")
 
-    def close(self):
+    def log(self, name):
+        """A fresh file in the session's directory for what a process says on
+        stderr (a file, not a pipe: nobody reads it while the session runs)."""
+        return open(os.path.join(self.runtime, name + ".log"), "w")
+
+    def stderr_tail(self, process):
+        """The last lines a session process wrote on stderr."""
+        with open(os.path.join(self.runtime, os.path.basename(process.args[0]) + ".log")) as log:
+            lines = log.read().strip().splitlines()
+        return " | ".join(lines[-5:]) or "(nothing on stderr)"
+
+    def stop_processes(self):
         for process in (self.wm, self.xvfb):
             if process is not None and process.poll() is None:
                 process.terminate()
-                process.wait()
+                try:
+                    process.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.wait()
+        self.wm = self.xvfb = None
+
+    def close(self):
+        self.stop_processes()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
     def run(self, *command):
@@ -113,6 +151,10 @@ class XSession:
         self.run("xdotool", "mousemove", str(x), str(y), "mousedown", "1",
                  "mousemove", str((x + to_x) // 2), str((y + to_y) // 2),
                  "mousemove", str(to_x), str(to_y), "mouseup", "1")
+
+
+class SessionFailed(Exception):
+    """A try at starting the session that came to nothing."""
 
 
 class Picture:
