@@ -19,6 +19,7 @@
 #include <xcb/xcb.h>
 
 #include "platform/application_p.h"
+#include "platform/font_map.h"
 #include "platform/form.h"
 #include "platform/messages.h"
 #include "platform/window_p.h"
@@ -140,6 +141,7 @@ void TApplication::Initialize() {
     initialized = true;
     if (QApplication::instance() == nullptr) {
         requireDisplay();
+        const std::jthread fonts = WarmUpFontConfiguration();
         // The toolkit keeps argc and argv for the life of the application.
         static int argc = 1;
         static char* argv[] = {program_invocation_name, nullptr};

@@ -30,7 +30,7 @@ void TBitmap::SetSize(int Width, int Height) {
     if (Width == image.width() && Height == image.height()) {
         return;
     }
-    QImage resized(Width, Height, QImage::Format_RGB32);
+    QImage resized = NewSurface(QSize(Width, Height));
     resized.fill(0xFFFFFFFF);
     const int keptRows = std::min(Height, image.height());
     const std::size_t keptBytes = std::min(Width, image.width()) * sizeof(QRgb);

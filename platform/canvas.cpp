@@ -8,6 +8,7 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <sys/mman.h>
 #include <utility>
 
 namespace {
@@ -71,6 +72,28 @@ void drawShape(HDC__& dc, const TBrush& brush, const TPen& pen, Shape shape, int
 }
 
 } // namespace
+
+QImage NewSurface(QSize size) {
+    if (size.isEmpty())
+        return QImage();
+    struct Mapping {
+        void* Start;
+        std::size_t Length;
+    };
+    const qsizetype stride = qsizetype(size.width()) * 4;
+    const std::size_t length = std::size_t(stride) * std::size_t(size.height());
+    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    if (start == MAP_FAILED)
+        return QImage(size, QImage::Format_RGB32);
+    const auto unmap = [](void* info) {
+        auto* mapping = static_cast<Mapping*>(info);
+        munmap(mapping->Start, mapping->Length);
+        delete mapping;
+    };
+    return QImage(static_cast<uchar*>(start), size.width(), size.height(), stride,
+                  QImage::Format_RGB32, unmap, new Mapping{start, length});
+}
 
 QColor ToQColor(TColor color) {
     if ((color >> 24) == 0xFF) {

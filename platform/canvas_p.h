@@ -2,7 +2,7 @@
 // Private to the platform layer: how a window or a bitmap puts a TCanvas on
 // pixels it owns, and what stands behind an HDC.
 //
-//   QImage surface(w, h, QImage::Format_RGB32);       // owned by the caller
+//   QImage surface = NewSurface(QSize(w, h));          // owned by the caller
 //   TCanvas canvas(std::make_unique<HDC__>(surface));
 //   canvas.Handle()->Changed = [](const QRect& r) { /* show r at once */ };
 //
@@ -26,6 +26,12 @@
 #include <functional>
 #include <optional>
 #include <vector>
+
+// A blank Format_RGB32 image for a canvas, its pixels mapped in one go: the
+// page faults of touching a fresh image pixel by pixel cost more than the
+// drawing on a virtual machine (about 5 ms for a 750 x 546 picture). Null
+// for an empty size.
+QImage NewSurface(QSize size);
 
 // A system colour (clBtnFace, ...) comes from the application's palette.
 QColor ToQColor(TColor color);

@@ -4,6 +4,7 @@
 #include <QFontMetricsF>
 #include <array>
 #include <cmath>
+#include <fontconfig/fontconfig.h>
 #include <utility>
 
 namespace {
@@ -59,4 +60,8 @@ QFont ToQFont(const TFont& font) {
         result.setPixelSize(pixelSizeForCell(result, font.Height));
     }
     return result;
+}
+
+std::jthread WarmUpFontConfiguration() {
+    return std::jthread([] { FcInit(); });
 }

@@ -173,7 +173,7 @@ struct TCustomForm::TWindow {
         SurfaceSize = size;
         if (!SurfaceMade || Surface.size() == size)
             return;
-        QImage grown(size, QImage::Format_RGB32);
+        QImage grown = NewSurface(size);
         grown.fill(ToQColor(color));
         if (!Surface.isNull()) {
             QPainter painter(&grown);

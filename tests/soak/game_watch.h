@@ -25,15 +25,16 @@ inline std::string BoardFault() {
         bool gap = false;
         for (int row = 1; row <= ROW_COUNT; ++row) {
             const TColor cell = Board[col][row];
-            const std::string where = "(" + std::to_string(col) + "," + std::to_string(row) + ")";
+            char where[24];
+            std::snprintf(where, sizeof where, "(%d,%d)", col, row);
             if (cell == clWhite) {
                 gap = true;
                 continue;
             }
             if (cell != clGreen && cell != clYellow)
-                return "cell " + where + " holds " + std::to_string(cell);
+                return std::string("cell ") + where + " holds " + std::to_string(cell);
             if (gap)
-                return "the disc at " + where + " floats above an empty cell";
+                return std::string("the disc at ") + where + " floats above an empty cell";
             ++(cell == clGreen ? green : yellow);
         }
     }
