@@ -18,17 +18,7 @@ public:
     }
 };
 
-} // namespace
-
-// The toolkit never shuts fontconfig down, so the font cache it builds when
-// text is first measured is still held at exit. (Read only by the leak
-// checker of a sanitizer build.)
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
-
-int main(int argc, char** argv) {
-    ::testing::InitGoogleTest(&argc, argv);
+[[maybe_unused]] ::testing::Environment* const mainWindow =
     ::testing::AddGlobalTestEnvironment(new MainWindowEnvironment);
-    return RUN_ALL_TESTS();
-}
+
+} // namespace

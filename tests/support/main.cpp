@@ -1,6 +1,10 @@
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 
 #include "platform/application.h"
+
+// The main of the test programs that run on the component library.
 
 namespace {
 
@@ -13,13 +17,17 @@ public:
 
 } // namespace
 
-// The toolkit never shuts fontconfig down, so the font cache built when a
-// menu first draws its text is still held at exit: not a leak of ours.
+// The toolkit never shuts fontconfig down, so the font cache built when text
+// is first drawn or measured is still held at exit: not a leak of ours.
+// (Read only by the leak checker of a sanitizer build.)
 extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 
 int main(int argc, char** argv) {
+    // Sounds go through the recording seam; should anything reach the audio
+    // layer all the same, it must not need a device.
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
     return RUN_ALL_TESTS();
