@@ -5,6 +5,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <utility>
 
 #include "platform/bitmap.h"
 #include "platform/canvas_p.h"
@@ -13,71 +14,32 @@
 #include "platform/form_reader.h"
 #include "platform/resource.h"
 
-// Shows the image's bitmap, or the picture it loaded, unscaled from the
-// top-left corner.
-struct TImage::TPictureView : QWidget {
-    explicit TPictureView(TImage& image) : image(image) {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
+namespace {
 
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        if (!Picture.isNull())
-            painter.drawImage(0, 0, Picture);
-        else if (image.bitmap != nullptr)
-            painter.drawImage(event->rect(), image.bitmap->Canvas()->Handle()->Surface,
-                              event->rect());
-    }
-
-    QImage Picture;
-
-private:
-    TImage& image;
-};
-
-TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), view(new TPictureView(*this)) {
-    AttachWidget(*this, view);
+// The reader for a picture's bytes. Icons and BMP pictures are named up
+// front, and only that reader is tried: otherwise every image plugin is
+// loaded to ask whether it reads them.
+QByteArray readerFormat(std::string_view type, const QByteArray& bytes) {
+    return type == "ICON"           ? QByteArray("ico")
+           : bytes.startsWith("BM") ? QByteArray("bmp")
+                                    : QByteArray();
 }
 
-TImage::~TImage() = default;
-
-TBitmap* TImage::Bitmap() {
-    if (bitmap == nullptr) {
-        bitmap = std::make_unique<TBitmap>();
-        bitmap->SetSize(Width(), Height());
-        view->Picture = QImage();
-        // Only a view that is on the screen needs telling; an image outside
-        // its window (like the main window's drawing surface) never does.
-        bitmap->Canvas()->Handle()->Changed = [this](const QRect& area) {
-            if (!view->visibleRegion().isEmpty())
-                view->update(area);
-        };
-    }
-    return bitmap.get();
-}
-
-TCanvas* TImage::Canvas() {
-    return Bitmap()->Canvas();
-}
-
-bool TImage::HasPicture() const {
-    return bitmap != nullptr || !view->Picture.isNull();
-}
-
-void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
-    auto data = FindResourceData(Type, Name);
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                               static_cast<qsizetype>(data.size()));
+bool readable(QByteArray bytes, const QByteArray& format) {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    // Icons and BMP pictures named up front, and only that reader tried:
-    // otherwise every image plugin is loaded to ask whether it reads them.
-    const QByteArray format = Type == "ICON"           ? QByteArray("ico")
-                              : bytes.startsWith("BM") ? QByteArray("bmp")
-                                                       : QByteArray();
     QImageReader reader(&buffer, format);
     reader.setAutoDetectImageFormat(format.isEmpty());
-    // An icon holds several images: take the largest, in the most colours.
+    return reader.canRead();
+}
+
+// The picture in `bytes`; of an icon's images, the largest in the most
+// colours. Null when nothing can be decoded.
+QImage decode(QByteArray bytes, const QByteArray& format) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
     QImage best;
     // The images' colour depths as stored: decoded, every one has 32 bits.
     // (canRead() looks for a file header, so it is false after the first
@@ -96,12 +58,90 @@ void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
             bestDepth = depth;
         }
     } while (reader.jumpToNextImage());
-    if (best.isNull())
+    return best.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+} // namespace
+
+// Shows the image's bitmap, or the picture it loaded, unscaled from the
+// top-left corner. A loaded picture is decoded when first shown: a dialog
+// that starts hidden spends nothing on its pictures until it opens.
+struct TImage::TPictureView : QWidget {
+    explicit TPictureView(TImage& image) : image(image) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        if (HasPicture()) {
+            if (picture.isNull()) {
+                picture = decode(source, sourceFormat);
+                source.clear();
+            }
+            painter.drawImage(0, 0, picture);
+        } else if (image.bitmap != nullptr) {
+            painter.drawImage(event->rect(), image.bitmap->Canvas()->Handle()->Surface,
+                              event->rect());
+        }
+    }
+
+    // `bytes` stay valid for the life of the program (a resource).
+    void SetPicture(QByteArray bytes, QByteArray format) {
+        source = std::move(bytes);
+        sourceFormat = std::move(format);
+        picture = QImage();
+        update();
+    }
+
+    void ClearPicture() { SetPicture({}, {}); }
+
+    bool HasPicture() const { return !source.isEmpty() || !picture.isNull(); }
+
+private:
+    TImage& image;
+    QByteArray source, sourceFormat;
+    QImage picture;
+};
+
+TImage::TImage(TComponent* AOwner) : TGraphicControl(AOwner), view(new TPictureView(*this)) {
+    AttachWidget(*this, view);
+}
+
+TImage::~TImage() = default;
+
+TBitmap* TImage::Bitmap() {
+    if (bitmap == nullptr) {
+        bitmap = std::make_unique<TBitmap>();
+        bitmap->SetSize(Width(), Height());
+        view->ClearPicture();
+        // Only a view that is on the screen needs telling; an image outside
+        // its window (like the main window's drawing surface) never does.
+        bitmap->Canvas()->Handle()->Changed = [this](const QRect& area) {
+            if (!view->visibleRegion().isEmpty())
+                view->update(area);
+        };
+    }
+    return bitmap.get();
+}
+
+TCanvas* TImage::Canvas() {
+    return Bitmap()->Canvas();
+}
+
+bool TImage::HasPicture() const {
+    return bitmap != nullptr || view->HasPicture();
+}
+
+void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
+    const auto data = FindResourceData(Type, Name);
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                     static_cast<qsizetype>(data.size()));
+    const QByteArray format = readerFormat(Type, bytes);
+    if (!readable(bytes, format))
         throw EReadError("The picture " + std::string(Type) + " " + std::string(Name) +
                          " cannot be read");
     bitmap.reset();
-    view->Picture = best.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    view->update();
+    view->SetPicture(bytes, format);
 }
 
 const TComponentClass& TImage::StaticClass() {

@@ -24,7 +24,8 @@ public:
     TBitmap* Bitmap();
     // Shows a picture resource: an image file (PNG, BMP) or an icon, whose
     // largest true-colour image is shown. Throws EReadError naming the
-    // resource when it is missing or unreadable.
+    // resource when it is missing or not an image; its pixels are decoded
+    // when the control is first painted.
     void LoadPicture(std::string_view Type, std::string_view Name);
     bool HasPicture() const;
 

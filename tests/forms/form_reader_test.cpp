@@ -13,6 +13,7 @@
 #include "platform/component_class.h"
 #include "platform/form.h"
 #include "platform/form_reader.h"
+#include "platform/image.h"
 #include "platform/timer.h"
 
 namespace {
@@ -92,6 +93,7 @@ public:
     TProbe* Probe1 = nullptr;
     TProbe* Probe2 = nullptr;
     TTimer* Timer1 = nullptr;
+    TImage* Image1 = nullptr;
     int Pings = 0;
 
     void Ping(TObject*) { ++Pings; }
@@ -107,6 +109,7 @@ public:
                                             .Field("Probe1", &TProbeRoot::Probe1)
                                             .Field("Probe2", &TProbeRoot::Probe2)
                                             .Field("Timer1", &TProbeRoot::Timer1)
+                                            .Field("Image1", &TProbeRoot::Image1)
                                             .Method("Ping", &TProbeRoot::Ping)
                                             .Method("Press", &TProbeRoot::Press);
         return table;
@@ -238,6 +241,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"missing resource",
                 "object Probe1: TProbe\nData = resource WAVE NOSUCH\nend",
                 {"property Data", "WAVE NOSUCH"}},
+        BadText{"picture that is no image",
+                "object Image1: TImage\nPicture = resource TEXT AGREEMENT\nend",
+                {"property Picture", "TEXT AGREEMENT cannot be read"}},
         BadText{
             "string left open", "object Probe1: TProbe\nText = \"open\nend", {"line 3", "string"}},
         BadText{"name used twice",
