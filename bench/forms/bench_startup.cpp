@@ -10,7 +10,6 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <functional>
@@ -20,20 +19,17 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
-#include <xcb/xcb.h>
+
+#include "bench/support/x_server.h"
 
 namespace {
 
-constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
-
-pid_t spawn(const std::vector<std::string>& command, const std::string& display) {
+// Starts `command` on the session's display, quietly.
+pid_t spawn(const std::vector<std::string>& command) {
     const pid_t pid = fork();
     if (pid == 0) {
-        if (!display.empty())
-            setenv("DISPLAY", display.c_str(), 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         unsetenv("QT_QPA_PLATFORM");
-        unsetenv("WAYLAND_DISPLAY");
         std::vector<char*> argv;
         for (const std::string& word : command)
             argv.push_back(const_cast<char*>(word.c_str()));
@@ -59,49 +55,12 @@ double stop(pid_t pid) {
 // One X server with a window manager for the whole run.
 class Session {
 public:
-    Session() {
-        char runtime[] = "/tmp/q4-bench-XXXXXX";
-        runtimeDir = mkdtemp(runtime);
-        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        int fds[2];
-        if (pipe(fds) != 0)
-            std::abort();
-        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                      std::to_string(SCREEN_WIDTH) + "x" + std::to_string(SCREEN_HEIGHT) + "x24",
-                      "-nolisten", "tcp"},
-                     "");
-        close(fds[1]);
-        char number[16] = {};
-        if (read(fds[0], number, sizeof number - 1) <= 0)
-            std::abort();
-        close(fds[0]);
-        display = ":" + std::string(number, strcspn(number, "\n"));
-        connection = xcb_connect(display.c_str(), nullptr);
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-        wm = spawn({"openbox"}, display);
+    Session() : server("bench_startup"), wm(spawn({"openbox"})) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
-    ~Session() {
-        xcb_disconnect(connection);
-        stop(wm);
-        stop(xvfb);
-        rmdir(runtimeDir.c_str());
-    }
+    ~Session() { stop(wm); }
 
-    // The screen's pixel at (x, y) as 0xRRGGBB.
-    std::uint32_t Pixel(int x, int y) {
-        auto* reply = xcb_get_image_reply(connection,
-                                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
-                                                        static_cast<int16_t>(x),
-                                                        static_cast<int16_t>(y), 1, 1, ~0u),
-                                          nullptr);
-        std::uint32_t pixel = 0;
-        if (reply != nullptr) {
-            std::memcpy(&pixel, xcb_get_image_data(reply), 4);
-            free(reply);
-        }
-        return pixel & 0xFFFFFF;
-    }
+    std::uint32_t Pixel(int x, int y) { return screen.Pixel(x, y); }
 
     // Seconds from exec until shown() holds; the process is then ended.
     // Its processor time until then goes to ProcessorMs: on a busy machine
@@ -110,7 +69,7 @@ public:
         while (shown()) // the last launch's window must be gone first
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = spawn({program}, display);
+        const pid_t pid = spawn({program});
         while (!shown())
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -120,7 +79,7 @@ public:
 
     // Resident memory in MiB, `after` seconds after exec.
     double ResidentMiB(const std::string& program, int after) {
-        const pid_t pid = spawn({program}, display);
+        const pid_t pid = spawn({program});
         std::this_thread::sleep_for(std::chrono::seconds(after));
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         double kib = 0;
@@ -131,14 +90,12 @@ public:
         return kib / 1024;
     }
 
-    std::string display;
     double ProcessorMs = 0;
 
 private:
-    std::string runtimeDir;
-    pid_t xvfb = 0, wm = 0;
-    xcb_connection_t* connection = nullptr;
-    xcb_window_t root = 0;
+    XServer server;
+    XConnection screen;
+    pid_t wm;
 };
 
 Session& session() {

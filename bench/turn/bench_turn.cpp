@@ -24,16 +24,12 @@
 #include <QWidget>
 #include <atomic>
 #include <chrono>
-#include <csignal>
+#include <cstdio>
 #include <cstdlib>
-#include <cstring>
-#include <fcntl.h>
-#include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
-#include <xcb/xcb.h>
 #include <xcb/xtest.h>
+
+#include "bench/support/x_server.h"
 
 #include "engine/board.h"
 #include "engine/search.h"
@@ -56,97 +52,23 @@ QPoint CellMiddle(int col, int row) {
     return {(col - 1) * 107 + 53, (6 - row) * 78 + 39};
 }
 
-class XServer {
-public:
-    XServer() {
-        char runtime[] = "/tmp/q4-bench-turn-XXXXXX";
-        runtimeDir = mkdtemp(runtime);
-        setenv("XDG_RUNTIME_DIR", runtimeDir.c_str(), 1);
-        int fds[2];
-        if (pipe(fds) != 0)
-            std::abort();
-        xvfb = fork();
-        if (xvfb == 0) {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            dup2(quiet, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", std::to_string(fds[1]).c_str(), "-screen", "0",
-                   "1024x768x24", "-nolisten", "tcp", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // The number comes in pieces; the pipe must stay open until the
-        // newline, or the server fails writing it.
-        std::string number;
-        char c = 0;
-        while (read(fds[0], &c, 1) == 1 && c != '\n')
-            number += c;
-        close(fds[0]);
-        if (number.empty()) {
-            std::fputs("bench_turn: Xvfb did not start\n", stderr);
-            std::exit(1);
-        }
-        Display = ":" + number;
-        setenv("DISPLAY", Display.c_str(), 1);
-    }
-    ~XServer() {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-        rmdir(runtimeDir.c_str());
-    }
-    std::string Display;
-
-private:
-    std::string runtimeDir;
-    pid_t xvfb = 0;
-};
-
-// A connection of its own to the X server: pixels read back and presses
-// made through XTest.
-class Connection {
-public:
-    Connection() {
-        connection = xcb_connect(nullptr, nullptr);
-        root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-    }
-    ~Connection() { xcb_disconnect(connection); }
-
-    // The screen's pixel at (x, y) as 0xRRGGBB.
-    std::uint32_t Pixel(QPoint at) {
-        auto* reply = xcb_get_image_reply(connection,
-                                          xcb_get_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root,
-                                                        static_cast<int16_t>(at.x()),
-                                                        static_cast<int16_t>(at.y()), 1, 1, ~0u),
-                                          nullptr);
-        std::uint32_t pixel = 0;
-        if (reply != nullptr) {
-            std::memcpy(&pixel, xcb_get_image_data(reply), 4);
-            free(reply);
-        }
-        return pixel & 0xFFFFFF;
-    }
-
-    void Click(QPoint at) {
-        xcb_test_fake_input(connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root,
-                            static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
-        xcb_test_fake_input(connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_test_fake_input(connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-        xcb_flush(connection);
-    }
-
-private:
-    xcb_connection_t* connection;
-    xcb_window_t root;
-};
+// A press where a pointing device's press enters: through XTest.
+void Click(XConnection& x, QPoint at) {
+    xcb_test_fake_input(x.Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.Root,
+                        static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
+    xcb_test_fake_input(x.Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_test_fake_input(x.Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+    xcb_flush(x.Connection);
+}
 
 QPoint OnScreen(int col, int row) {
     return FormClientArea(*Form1)->mapToGlobal(CellMiddle(col, row));
 }
 
 // Turns the loop until the X server shows the pixel, or five seconds pass.
-bool ShowsSoon(Connection& x, QPoint at, std::uint32_t colour) {
+bool ShowsSoon(XConnection& x, QPoint at, std::uint32_t colour) {
     const auto deadline = Clock::now() + std::chrono::seconds(5);
-    while (x.Pixel(at) != colour) {
+    while (x.Pixel(at.x(), at.y()) != colour) {
         if (Clock::now() > deadline)
             return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
@@ -155,7 +77,7 @@ bool ShowsSoon(Connection& x, QPoint at, std::uint32_t colour) {
 }
 
 // An empty board on the screen and no game going on.
-bool ResetBoard(Connection& x) {
+bool ResetBoard(XConnection& x) {
     ClearBoard();
     StatusText.clear();
     Form1->Idle = true;
@@ -166,8 +88,8 @@ bool ResetBoard(Connection& x) {
 }
 
 void BM_PressToReply(benchmark::State& state) {
-    Connection x;
-    Connection watcher;
+    XConnection x;
+    XConnection watcher;
     const QPoint press = OnScreen(PRESSED_COL, 3);
     const QPoint reply = OnScreen(REPLY_COL, REPLY_ROW);
     QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance(QThread::currentThread());
@@ -180,14 +102,14 @@ void BM_PressToReply(benchmark::State& state) {
         const Clock::time_point deadline = Clock::now() + std::chrono::seconds(5);
         Clock::time_point shown;
         std::thread watch([&] {
-            while (watcher.Pixel(reply) != SCREEN_YELLOW && Clock::now() < deadline)
+            while (watcher.Pixel(reply.x(), reply.y()) != SCREEN_YELLOW && Clock::now() < deadline)
                 std::this_thread::sleep_for(std::chrono::microseconds(100));
             shown = Clock::now();
             seen = true;
             loop->wakeUp();
         });
         const Clock::time_point start = Clock::now();
-        x.Click(press);
+        Click(x, press);
         while (!seen)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         watch.join();
@@ -205,7 +127,7 @@ BENCHMARK(BM_PressToReply)
     ->Unit(benchmark::kMillisecond);
 
 void BM_SearchWithProcessMessages(benchmark::State& state) {
-    Connection x;
+    XConnection x;
     if (!ResetBoard(x)) {
         state.SkipWithError("the empty board did not show");
         return;
@@ -230,15 +152,14 @@ BENCHMARK(BM_SearchWithProcessMessages)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    XServer server;
+    XServer server("bench_turn");
     unsetenv("QT_QPA_PLATFORM");
-    unsetenv("WAYLAND_DISPLAY");
     SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
     Application->Initialize();
     Application->CreateForm(Form1);
     {
         // Shown, and the start-up timer's one reset over.
-        Connection x;
+        XConnection x;
         if (!ShowsSoon(x, OnScreen(1, 1), SCREEN_WHITE)) {
             std::fputs("bench_turn: the main window did not show\n", stderr);
             return 1;
