@@ -1,4 +1,4 @@
-// Start-up under a real X server (Xvfb with openbox): the time from exec to
+// Start-up in a desktop session (Xvfb, openbox, a session bus): the time from exec to
 // the empty board on the screen, against a bare toolkit window built the
 // same way (exec to its red on the screen), and the program's resident
 // memory three seconds after start. Each launch is one repetition; the
@@ -20,7 +20,7 @@
 #include <unistd.h>
 #include <vector>
 
-#include "bench/support/x_server.h"
+#include "bench/support/desktop.h"
 
 namespace {
 
@@ -52,10 +52,11 @@ double stop(pid_t pid) {
            (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e3;
 }
 
-// One X server with a window manager for the whole run.
+// One desktop session for the whole run: an X server, a session bus and a
+// window manager.
 class Session {
 public:
-    Session() : server("bench_startup"), wm(spawn({"openbox"})) {
+    Session() : server("bench_startup"), bus("bench_startup"), wm(spawn({"openbox"})) {
         std::this_thread::sleep_for(std::chrono::milliseconds(500));
     }
     ~Session() { stop(wm); }
@@ -95,6 +96,7 @@ public:
 private:
     XServer server;
     XConnection screen;
+    SessionBus bus;
     pid_t wm;
 };
 

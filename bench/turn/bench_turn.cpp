@@ -29,7 +29,7 @@
 #include <thread>
 #include <xcb/xtest.h>
 
-#include "bench/support/x_server.h"
+#include "bench/support/desktop.h"
 
 #include "engine/board.h"
 #include "engine/search.h"

@@ -1,10 +1,12 @@
 #pragma once
-// An X server of a benchmark's own, and connections that read its pixels
-// back. Header only; the benchmark links xcb.
+// What a desktop gives a program, for a benchmark of its own: an X server,
+// connections that read its pixels back, and a session bus. Header only; the
+// benchmark links xcb.
 //
 //   XServer server("bench_x");     // Xvfb, 1024 x 768; DISPLAY names it
 //   XConnection x;                 // a connection of the caller's own
 //   x.Pixel(100, 200);             // 0xRRGGBB on the screen
+//   SessionBus bus("bench_x");     // DBUS_SESSION_BUS_ADDRESS names it
 
 #include <csignal>
 #include <cstdint>
@@ -101,4 +103,47 @@ public:
 
     xcb_connection_t* const Connection;
     const xcb_window_t Root;
+};
+
+// A session bus, as every desktop session has one. Without it, each library
+// that looks for the bus (the toolkit's accessibility, SDL) forks a bus
+// launcher from the program it runs in, which is a cost of the benchmark's
+// bare surroundings rather than of the program.
+class SessionBus {
+public:
+    explicit SessionBus(const char* who) {
+        int fds[2];
+        if (pipe(fds) != 0)
+            std::abort();
+        daemon = fork();
+        if (daemon == 0) {
+            close(fds[0]);
+            const int quiet = open("/dev/null", O_WRONLY);
+            dup2(quiet, 2);
+            execlp("dbus-daemon", "dbus-daemon", "--session", "--nofork",
+                   ("--print-address=" + std::to_string(fds[1])).c_str(),
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        std::string address;
+        char c = 0;
+        while (read(fds[0], &c, 1) == 1 && c != '\n')
+            address += c;
+        close(fds[0]);
+        if (address.empty()) {
+            std::fprintf(stderr, "%s: dbus-daemon did not start\n", who);
+            std::exit(1);
+        }
+        setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
+    }
+    ~SessionBus() {
+        kill(daemon, SIGTERM);
+        waitpid(daemon, nullptr, 0);
+    }
+    SessionBus(const SessionBus&) = delete;
+    SessionBus& operator=(const SessionBus&) = delete;
+
+private:
+    pid_t daemon = 0;
 };
