@@ -22,6 +22,7 @@
 #include "platform/font_map.h"
 #include "platform/form.h"
 #include "platform/messages.h"
+#include "platform/sound_player.h"
 #include "platform/window_p.h"
 
 TApplication* const Application = new TApplication;
@@ -142,6 +143,9 @@ void TApplication::Initialize() {
     if (QApplication::instance() == nullptr) {
         requireDisplay();
         const std::jthread fonts = WarmUpFontConfiguration();
+        // The start-up cue waits for the first window's first paint (half a
+        // second at most): SDL and its libraries load while it is shown.
+        HoldSoundStart(std::chrono::milliseconds(500));
         // The toolkit keeps argc and argv for the life of the application.
         static int argc = 1;
         static char* argv[] = {program_invocation_name, nullptr};

@@ -19,6 +19,7 @@
 #include "platform/component_class.h"
 #include "platform/font_map.h"
 #include "platform/messages.h"
+#include "platform/sound_player.h"
 #include "platform/window_p.h"
 
 // The frame is drawn here, in the classic look: a raised border, a title bar
@@ -496,6 +497,8 @@ void TClientWidget::paintEvent(QPaintEvent* event) {
             --dirtyWindows;
         window.Dirty = QRect();
     }
+    // A window is on the screen: sound may start (see Initialize).
+    ReleaseSoundStart();
 }
 
 void TClientWidget::mouseMessage(QMouseEvent& event, bool doubleClick) {

@@ -4,6 +4,8 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -74,6 +76,26 @@ const TSDL* loadSDL() {
         return complete ? &sdl : nullptr;
     }();
     return loaded;
+}
+
+// The start gate (HoldSoundStart): one for the process.
+struct TStartGate {
+    std::mutex Mutex;
+    std::condition_variable Changed;
+    bool Held = false;
+    std::chrono::steady_clock::time_point Until;
+};
+
+TStartGate& startGate() {
+    static TStartGate gate;
+    return gate;
+}
+
+// Returns once the gate is open, its time is up or `stopping` holds.
+void waitForStart(const std::atomic<bool>& stopping) {
+    TStartGate& gate = startGate();
+    std::unique_lock lock(gate.Mutex);
+    gate.Changed.wait_until(lock, gate.Until, [&] { return !gate.Held || stopping; });
 }
 
 // What the converter is fed at a time: a few device periods' worth, so
@@ -191,7 +213,7 @@ private:
     std::condition_variable Wake;
     std::span<const std::byte> Pending;
     bool HasPending = false;
-    bool Stopping = false;
+    std::atomic<bool> Stopping = false;
     std::thread Worker;
 
     // The worker's own.
@@ -211,6 +233,11 @@ TSoundPlayer::TImpl::~TImpl() {
         Stopping = true;
     }
     Wake.notify_one();
+    {
+        // A worker waiting at the start gate sees Stopping under its lock.
+        std::lock_guard gateLock(startGate().Mutex);
+    }
+    startGate().Changed.notify_all();
     if (Worker.joinable())
         Worker.join();
 }
@@ -225,6 +252,7 @@ void TSoundPlayer::TImpl::Post(std::span<const std::byte> wav) {
 }
 
 void TSoundPlayer::TImpl::run() {
+    waitForStart(Stopping);
     std::unique_lock lock(Mutex);
     for (;;) {
         Wake.wait(lock, [this] { return HasPending || Stopping; });
@@ -316,6 +344,24 @@ void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length
     auto* self = static_cast<TImpl*>(userdata);
     const int taken = self->Playing != nullptr ? self->Playing->Read(stream, length) : 0;
     std::memset(stream + taken, self->DeviceFormat.silence, std::size_t(length - taken));
+}
+
+void HoldSoundStart(std::chrono::milliseconds longest) {
+    TStartGate& gate = startGate();
+    std::lock_guard lock(gate.Mutex);
+    gate.Held = true;
+    gate.Until = std::chrono::steady_clock::now() + longest;
+}
+
+void ReleaseSoundStart() {
+    TStartGate& gate = startGate();
+    {
+        std::lock_guard lock(gate.Mutex);
+        if (!gate.Held)
+            return;
+        gate.Held = false;
+    }
+    gate.Changed.notify_all();
 }
 
 TSoundPlayer::TSoundPlayer() : Impl(std::make_unique<TImpl>()) {}

@@ -129,6 +129,7 @@ protected:
     }
     void TearDown() override {
         Player.reset();
+        ReleaseSoundStart();
         std::filesystem::remove(Output);
     }
 
@@ -204,6 +205,43 @@ TEST_F(SoundPlayerTest, SameSoundAgainStartsFromItsBeginning) {
         EXPECT_GE(run.Count, heardEnough);
         EXPECT_LT(run.Count, longFrames);
     }
+}
+
+// While the start is held nothing is loaded or opened; released, the newest
+// request plays whole from its beginning.
+TEST_F(SoundPlayerTest, HeldStartPlaysTheNewestRequestOnceReleased) {
+    const TBytes first = makeWave(longTag, longFrames);
+    const TBytes second = makeWave(shortTag, shortFrames);
+    HoldSoundStart(std::chrono::minutes(1));
+    Player->Play(first);
+    Player->Play(second);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(std::filesystem::exists(Output)) << "the device was opened while held";
+    ReleaseSoundStart();
+    ASSERT_TRUE(waitUntil([](const TBytes& bytes) {
+        const auto runs = transcript(bytes);
+        return runs.size() >= 2 && runs.back().Tag == 0 && runs[runs.size() - 2].Tag == shortTag;
+    }));
+    EXPECT_EQ(finish(), (std::vector<TRun>{{shortTag, 0, shortFrames}}));
+}
+
+TEST_F(SoundPlayerTest, HeldStartOpensByItselfWhenItsTimeIsUp) {
+    const TBytes wav = makeWave(longTag, longFrames);
+    HoldSoundStart(std::chrono::milliseconds(100));
+    Player->Play(wav);
+    EXPECT_TRUE(
+        waitForRuns([](auto& runs) { return !runs.empty() && runs[0].Count >= heardEnough; }));
+}
+
+TEST_F(SoundPlayerTest, PlayerEndsAtOnceWhileTheStartIsHeld) {
+    const TBytes wav = makeWave(longTag, longFrames);
+    HoldSoundStart(std::chrono::minutes(1));
+    Player->Play(wav);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the worker waits at the gate
+    const auto started = std::chrono::steady_clock::now();
+    Player.reset();
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+    EXPECT_FALSE(std::filesystem::exists(Output));
 }
 
 // A recording in a format other than the device's: 8-bit mono at half the
