@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -195,6 +196,11 @@ struct BadText {
     const char* Body; // inside "object Root: TProbeRoot ... end"
     std::vector<std::string> Mentions;
 };
+
+// Test listings name a case by its reason, not its bytes.
+void PrintTo(const BadText& bad, std::ostream* out) {
+    *out << bad.Why;
+}
 
 class FormReaderErrors : public FormReader, public ::testing::WithParamInterface<BadText> {};
 

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QMenu>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -177,6 +178,10 @@ struct AttributeCase {
     const char* Name;
     DWORD Version;
 };
+
+void PrintTo(const AttributeCase& c, std::ostream* out) {
+    *out << c.Name;
+}
 
 class SysMenuAttributesTest : public SysMenuTest,
                               public ::testing::WithParamInterface<AttributeCase> {};
