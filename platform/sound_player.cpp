@@ -86,9 +86,10 @@ struct TStartGate {
     std::chrono::steady_clock::time_point Until;
 };
 
+// Never destroyed: players made as statics may end after it otherwise.
 TStartGate& startGate() {
-    static TStartGate gate;
-    return gate;
+    static TStartGate* const gate = new TStartGate;
+    return *gate;
 }
 
 // Returns once the gate is open, its time is up or `stopping` holds.
