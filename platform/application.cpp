@@ -4,7 +4,6 @@
 #include <QApplication>
 #include <QEvent>
 #include <QIcon>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
@@ -14,14 +13,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
-#include <utility>
 #include <xcb/xcb.h>
 
 #include "platform/application_p.h"
 #include "platform/font_map.h"
 #include "platform/form.h"
 #include "platform/messages.h"
+#include "platform/picture_p.h"
+#include "platform/resource.h"
 #include "platform/sound_player.h"
 #include "platform/window_p.h"
 
@@ -107,26 +106,16 @@ void requireDisplay() {
     std::exit(1);
 }
 
-// The program's icon, read by the icon reader alone: given a path, QIcon
-// would look the file's type up in the MIME database and load every image
-// plugin to ask it. Of the images of one size it keeps the one in the most colours,
-// as QIcon does.
+// The program's icon: of each size the image in the most colours, as QIcon
+// keeps them. (Given a path, QIcon would look the file's type up in the MIME
+// database and load every image plugin to ask it.)
 QIcon programIcon() {
-    QImageReader reader(QStringLiteral(":/ICON/MAINICON"), "ico");
-    reader.setAutoDetectImageFormat(false);
-    std::map<std::pair<int, int>, std::pair<int, QImage>> deepest;
-    do {
-        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        QImage image = reader.read();
-        if (image.isNull())
-            break;
-        auto& kept = deepest[{image.width(), image.height()}];
-        if (kept.second.isNull() || depth > kept.first)
-            kept = {depth, std::move(image)};
-    } while (reader.jumpToNextImage());
+    const auto data = FindResourceData("ICON", "MAINICON");
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                     static_cast<qsizetype>(data.size()));
     QIcon icon;
-    for (const auto& [size, kept] : deepest)
-        icon.addPixmap(QPixmap::fromImage(kept.second));
+    for (const QImage& image : ReadPictureImages(bytes, PictureFormat("ICON", bytes)))
+        icon.addPixmap(QPixmap::fromImage(image));
     return icon;
 }
 

@@ -22,6 +22,7 @@ target_sources(q4_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/image.cpp
   ${CMAKE_CURRENT_LIST_DIR}/image.h
   ${CMAKE_CURRENT_LIST_DIR}/messages.h
+  ${CMAKE_CURRENT_LIST_DIR}/picture_p.h
   ${CMAKE_CURRENT_LIST_DIR}/set.h
   ${CMAKE_CURRENT_LIST_DIR}/sleep.cpp
   ${CMAKE_CURRENT_LIST_DIR}/sleep.h

@@ -5,6 +5,8 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
+#include <algorithm>
+#include <map>
 #include <utility>
 
 #include "platform/bitmap.h"
@@ -12,18 +14,40 @@
 #include "platform/component_class.h"
 #include "platform/control_p.h"
 #include "platform/form_reader.h"
+#include "platform/picture_p.h"
 #include "platform/resource.h"
 
-namespace {
-
-// The reader for a picture's bytes. Icons and BMP pictures are named up
-// front, and only that reader is tried: otherwise every image plugin is
-// loaded to ask whether it reads them.
-QByteArray readerFormat(std::string_view type, const QByteArray& bytes) {
+QByteArray PictureFormat(std::string_view type, const QByteArray& bytes) {
     return type == "ICON"           ? QByteArray("ico")
            : bytes.startsWith("BM") ? QByteArray("bmp")
                                     : QByteArray();
 }
+
+std::vector<QImage> ReadPictureImages(QByteArray bytes, const QByteArray& format) {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(format.isEmpty());
+    // Each size's image in the most colours, by the depth as stored: decoded,
+    // every one has 32 bits. (canRead() looks for a file header, so it is
+    // false after the first image of an icon: step with jumpToNextImage.)
+    std::map<std::pair<int, int>, std::pair<int, QImage>> deepest;
+    do {
+        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
+        QImage image = reader.read();
+        if (image.isNull())
+            break;
+        auto& kept = deepest[{image.width(), image.height()}];
+        if (kept.second.isNull() || depth > kept.first)
+            kept = {depth, std::move(image)};
+    } while (reader.jumpToNextImage());
+    std::vector<QImage> images;
+    for (auto& [size, kept] : deepest)
+        images.push_back(std::move(kept.second));
+    return images;
+}
+
+namespace {
 
 bool readable(QByteArray bytes, const QByteArray& format) {
     QBuffer buffer(&bytes);
@@ -33,32 +57,16 @@ bool readable(QByteArray bytes, const QByteArray& format) {
     return reader.canRead();
 }
 
-// The picture in `bytes`; of an icon's images, the largest in the most
-// colours. Null when nothing can be decoded.
-QImage decode(QByteArray bytes, const QByteArray& format) {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    QImage best;
-    // The images' colour depths as stored: decoded, every one has 32 bits.
-    // (canRead() looks for a file header, so it is false after the first
-    // image of an icon: step with jumpToNextImage instead.)
-    int bestDepth = 0;
-    do {
-        const int depth = QImage::toPixelFormat(reader.imageFormat()).bitsPerPixel();
-        QImage image = reader.read();
-        if (image.isNull())
-            break;
-        const auto rank = [](const QImage& x, int d) {
-            return std::pair(x.width() * x.height(), d);
-        };
-        if (best.isNull() || rank(image, depth) > rank(best, bestDepth)) {
-            best = image;
-            bestDepth = depth;
-        }
-    } while (reader.jumpToNextImage());
-    return best.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+// The picture to show: of an icon's images the largest, in the most colours.
+// Null when nothing can be decoded.
+QImage decode(const QByteArray& bytes, const QByteArray& format) {
+    const std::vector<QImage> images = ReadPictureImages(bytes, format);
+    const auto largest =
+        std::max_element(images.begin(), images.end(), [](const QImage& a, const QImage& b) {
+            return a.width() * a.height() < b.width() * b.height();
+        });
+    return largest == images.end() ? QImage()
+                                   : largest->convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace
@@ -136,7 +144,7 @@ void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
     const auto data = FindResourceData(Type, Name);
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                      static_cast<qsizetype>(data.size()));
-    const QByteArray format = readerFormat(Type, bytes);
+    const QByteArray format = PictureFormat(Type, bytes);
     if (!readable(bytes, format))
         throw EReadError("The picture " + std::string(Type) + " " + std::string(Name) +
                          " cannot be read");
