@@ -40,13 +40,11 @@ void putLe(TBytes& out, std::uint32_t value, int bytes) {
         out.push_back(std::byte(value >> (8 * k)));
 }
 
-// A 16-bit stereo recording at 44.1 kHz, the format the player asks the
-// device for, so it reaches the output unchanged. Frame i holds
-// 1 + i % indexCycle on the left and `tag` on the right: every frame tells
-// which recording it came from and where in it.
-TBytes makeWave(std::int16_t tag, int frames, std::uint16_t formatTag = 1) {
+// The 44-byte head of a PCM WAVE file with `dataSize` bytes of samples.
+TBytes waveHead(std::uint16_t formatTag, int channels, int frameRate, int bits,
+                std::uint32_t dataSize) {
     TBytes wav;
-    const std::uint32_t dataSize = std::uint32_t(frames) * 4;
+    const int frameBytes = channels * bits / 8;
     for (char c : std::string("RIFF"))
         wav.push_back(std::byte(c));
     putLe(wav, 36 + dataSize, 4);
@@ -54,14 +52,23 @@ TBytes makeWave(std::int16_t tag, int frames, std::uint16_t formatTag = 1) {
         wav.push_back(std::byte(c));
     putLe(wav, 16, 4);
     putLe(wav, formatTag, 2);
-    putLe(wav, 2, 2);
-    putLe(wav, rate, 4);
-    putLe(wav, rate * 4, 4);
-    putLe(wav, 4, 2);
-    putLe(wav, 16, 2);
+    putLe(wav, channels, 2);
+    putLe(wav, frameRate, 4);
+    putLe(wav, frameRate * frameBytes, 4);
+    putLe(wav, frameBytes, 2);
+    putLe(wav, bits, 2);
     for (char c : std::string("data"))
         wav.push_back(std::byte(c));
     putLe(wav, dataSize, 4);
+    return wav;
+}
+
+// A 16-bit stereo recording at 44.1 kHz, the format the player asks the
+// device for, so it reaches the output unchanged. Frame i holds
+// 1 + i % indexCycle on the left and `tag` on the right: every frame tells
+// which recording it came from and where in it.
+TBytes makeWave(std::int16_t tag, int frames, std::uint16_t formatTag = 1) {
+    TBytes wav = waveHead(formatTag, 2, rate, 16, std::uint32_t(frames) * 4);
     for (int i = 0; i < frames; ++i) {
         putLe(wav, std::uint16_t(1 + i % indexCycle), 2);
         putLe(wav, std::uint16_t(tag), 2);
@@ -251,22 +258,7 @@ TEST_F(SoundPlayerTest, PlayerEndsAtOnceWhileTheStartIsHeld) {
 TEST_F(SoundPlayerTest, RecordingInAnotherFormatComesOutWhole) {
     constexpr int sourceRate = rate / 2, sourceFrames = sourceRate; // one second
     constexpr std::uint8_t level = 0xC0;                            // 0x4000 in 16 bits
-    TBytes wav;
-    for (char c : std::string("RIFF"))
-        wav.push_back(std::byte(c));
-    putLe(wav, 36 + sourceFrames, 4);
-    for (char c : std::string("WAVEfmt "))
-        wav.push_back(std::byte(c));
-    putLe(wav, 16, 4);
-    putLe(wav, 1, 2);
-    putLe(wav, 1, 2);
-    putLe(wav, sourceRate, 4);
-    putLe(wav, sourceRate, 4);
-    putLe(wav, 1, 2);
-    putLe(wav, 8, 2);
-    for (char c : std::string("data"))
-        wav.push_back(std::byte(c));
-    putLe(wav, sourceFrames, 4);
+    TBytes wav = waveHead(1, 1, sourceRate, 8, sourceFrames);
     wav.insert(wav.end(), sourceFrames, std::byte(level));
 
     Player->Play(wav);
