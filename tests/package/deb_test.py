@@ -1,24 +1,22 @@
 #!/usr/bin/env python3
-"""The Debian package, made by CPack from this build, on this machine: it
+"""The Debian package built for the package tests, on this machine: it
 names the packages the program needs, installs with dpkg, the installed
 program opens its window on a real X server and closes, and dpkg -r takes
 everything away again.
 
-Installing needs root; without it, or on a sanitizer build (an instrumented
-program is no product to install), the test is skipped. One package test at
+Installing needs root; without it the test is skipped. One package test at
 a time on the machine, whichever build directory it comes from: a lock file
 under /run/lock keeps them apart.
 
-    deb_test.py BUILD_DIR SANITIZED
+    deb_test.py DEB_DIR
 """
 
+import configparser
 import fcntl
 import glob
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import unittest
 
@@ -28,7 +26,7 @@ from xsession import XSession  # noqa: E402
 SKIPPED = 77
 PACKAGE = "quadrel4"
 APP_ID = "org.ovrintarvek.Quadrel4"
-INSTALLED_PROGRAM = "/usr/bin/quadrel4"
+INSTALLED_PROGRAM = "/usr/games/quadrel4"
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 LOCK_FILE = "/run/lock/quadrel4-package-test.lock"
 # Named by hand because the program does not link them: the faces it draws
@@ -37,7 +35,7 @@ NAMED_DEPENDS = ("fonts-liberation2", "fonts-dejavu-core", "qt6-qpa-plugins", "l
 # Found by dpkg-shlibdeps from the program's links.
 LIBRARY_DEPENDS = ("libqt6widgets6", "libqt6gui6", "libqt6core6", "libc6")
 
-BUILD, SANITIZED = sys.argv[1], sys.argv[2] in ("1", "ON", "TRUE")
+DEB_DIR = sys.argv[1]
 
 
 def run(*command, check=True):
@@ -92,11 +90,7 @@ def take_machine_lock():
 class DebianPackage(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.scratch = tempfile.mkdtemp(prefix="q4-deb-")
-        cls.addClassCleanup(shutil.rmtree, cls.scratch, ignore_errors=True)
-        run("cpack", "-G", "DEB", "--config", os.path.join(BUILD, "CPackConfig.cmake"),
-            "-B", cls.scratch)
-        cls.deb = glob.glob(os.path.join(cls.scratch, PACKAGE + "_*.deb"))[0]
+        cls.deb, = glob.glob(os.path.join(DEB_DIR, PACKAGE + "_*.deb"))
 
     def field(self, name):
         return run("dpkg-deb", "-f", self.deb, name).stdout.strip()
@@ -127,12 +121,21 @@ class DebianPackage(unittest.TestCase):
         files = set(run("dpkg", "-L", PACKAGE).stdout.split())
         for path in (INSTALLED_PROGRAM, f"/usr/share/applications/{APP_ID}.desktop",
                      f"/usr/share/metainfo/{APP_ID}.metainfo.xml",
-                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png"):
+                     f"/usr/share/icons/hicolor/256x256/apps/{APP_ID}.png",
+                     "/usr/share/man/man6/quadrel4.6.gz", f"/usr/share/doc/{PACKAGE}/copyright",
+                     f"/usr/share/doc/{PACKAGE}/changelog.gz"):
             self.assertIn(path, files)
+
+        # Started as a desktop's menu starts it: by the entry's command.
+        entry = configparser.ConfigParser(interpolation=None)
+        entry.read(f"/usr/share/applications/{APP_ID}.desktop")
+        self.assertEqual(entry["Desktop Entry"]["Exec"], INSTALLED_PROGRAM)
+        self.assertEqual(run("man", "--where", "6", PACKAGE).stdout.strip(),
+                         "/usr/share/man/man6/quadrel4.6.gz")
 
         x = XSession()
         self.addCleanup(x.close)
-        program = x.start(INSTALLED_PROGRAM)
+        program = x.start(entry["Desktop Entry"]["Exec"])
         self.addCleanup(self.stop, program)
         window = x.wait_for(lambda: x.find_window(CAPTION), "the installed program's window")
         x.run("xdotool", "windowactivate", "--sync", window)
@@ -142,7 +145,7 @@ class DebianPackage(unittest.TestCase):
 
         self.remove(before)
         self.assertFalse(known_to_dpkg(PACKAGE), status(PACKAGE))
-        for path in files - {"/.", "/usr", "/usr/bin", "/usr/share"}:
+        for path in files - {"/.", "/usr", "/usr/games", "/usr/share"}:
             if not os.path.isdir(path):
                 self.assertFalse(os.path.exists(path), path)
 
@@ -163,9 +166,6 @@ class DebianPackage(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if SANITIZED:
-        print("Skipped: a sanitizer build; the package is made from a normal build.")
-        sys.exit(SKIPPED)
     if os.geteuid() != 0:
         print("Skipped: installing a package needs root.")
         sys.exit(SKIPPED)
