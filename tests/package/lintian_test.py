@@ -19,7 +19,7 @@ class Lintian(unittest.TestCase):
     def test_no_error_or_warning(self):
         deb, = glob.glob(os.path.join(DEB_DIR, "quadrel4_*.deb"))
         result = subprocess.run(
-            ["lintian", "--fail-on", "error,warning", "--info", "--pedantic",
+            ["lintian", "--fail-on", "error,warning", "--display-info", "--pedantic",
              "--display-experimental", "--show-overrides", deb],
             capture_output=True, text=True)
         print(result.stdout, end="", flush=True)
