@@ -37,8 +37,9 @@ TEST_F(Turn, PressPlaysTheColumnUnderThePointerWhateverTheButtonOrHeight) {
 }
 
 // While the left button is held after a press in the window, the window
-// keeps the mouse, and a press of another button outside it reaches the
-// handler with an x outside the client area.
+// keeps the mouse, and a press of another button outside it (beside the
+// client area, on the title bar, below the window) reaches the handler with
+// a position outside the client area.
 TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     TPressLog log;
     QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(3), 200));
@@ -49,13 +50,15 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     Form1->DrawBoard();
     const TBoard board = Board;
     const QImage window = Window().copy();
-    for (int x : {-1, -50, 750, 800}) {
-        SCOPED_TRACE("x " + std::to_string(x));
+    const QPoint outside[] = {{-1, 300},  {-50, 300}, {750, 300}, {800, 300}, {300, -1},
+                              {300, -10}, {300, -40}, {300, 468}, {300, 520}, {-1, -1}};
+    for (const QPoint& at : outside) {
+        SCOPED_TRACE("x " + std::to_string(at.x()) + ", y " + std::to_string(at.y()));
         SoundsAsked().clear();
         log.Seen.clear();
-        QTest::mouseClick(Frame(), Qt::RightButton, {}, InFrame(x, 300));
+        QTest::mouseClick(Frame(), Qt::RightButton, {}, InFrame(at.x(), at.y()));
         ASSERT_EQ(log.Seen.size(), 1u) << "the press reaches the program";
-        EXPECT_EQ(log.Seen[0].X, x);
+        EXPECT_EQ(log.Seen[0].X, at.x());
         EXPECT_TRUE(SoundsAsked().empty());
         EXPECT_EQ(Board, board) << BoardText(Board);
         EXPECT_EQ(StatusText, "  YOU WIN!");
