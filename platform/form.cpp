@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "platform/application.h"
@@ -57,6 +58,19 @@ int titleHeight(TFormBorderStyle style) {
 
 enum class TFrameButton { None, Minimize, Maximize, Close };
 
+QPoint floored(QPointF point) {
+    return {static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))};
+}
+
+// The logical pixel of widget under a press. The window's position of the
+// press is the device position scaled down, exact; the widget's own is
+// rounded from it by the toolkit, which would give a press on a pixel's
+// right or lower half to the next pixel. Floored, a press belongs to the
+// pixel drawn under the pointer.
+QPoint logicalPixel(const QWidget& widget, const QMouseEvent& event) {
+    return floored(event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0))));
+}
+
 DWORD messageTime() {
     using namespace std::chrono;
     return static_cast<DWORD>(
@@ -94,6 +108,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool pressClientArea(QMouseEvent& event, bool doubleClick);
     TFrameButton buttonAt(QPoint point) const;
     Qt::Edges edgesAt(QPoint point) const;
     void paintButton(QPainter& painter, TFrameButton button);
@@ -121,6 +136,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { mouseMessage(*event, true); }
 
 private:
+    friend class TFrameWidget;
     void mouseMessage(QMouseEvent& event, bool doubleClick);
     TCustomForm::TWindow& window;
 };
@@ -366,8 +382,25 @@ void TFrameWidget::command(WPARAM command) {
     PostMessageA(Form.Handle(), WM_SYSCOMMAND, command, 0);
 }
 
+// The toolkit picks the widget under a press by its rounded position, so a
+// press in the last half pixel of the client area's right or bottom edge
+// comes to the frame: it goes on to the client area.
+bool TFrameWidget::pressClientArea(QMouseEvent& event, bool doubleClick) {
+    const QPoint point = logicalPixel(*this, event);
+    if (!ClientRect().contains(point) ||
+        Client->childAt(point - ClientRect().topLeft()) != nullptr)
+        return false;
+    QMouseEvent inClient(event.type(), event.position() - QPointF(ClientRect().topLeft()),
+                         event.scenePosition(), event.globalPosition(), event.button(),
+                         event.buttons(), event.modifiers(), event.pointingDevice());
+    Client->mouseMessage(inClient, doubleClick);
+    return true;
+}
+
 void TFrameWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    if (pressClientArea(*event, false))
+        return;
+    const QPoint point = logicalPixel(*this, *event);
     const bool onTitle = TitleRect().contains(point);
     if (event->button() == Qt::RightButton) {
         if (onTitle && Form.BorderIcons().Contains(biSystemMenu))
@@ -427,7 +460,7 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
     const TFrameButton pressed = pressedButton;
     pressedButton = TFrameButton::None;
     update(ButtonRect(pressed));
-    if (buttonAt(event->position().toPoint()) != pressed)
+    if (buttonAt(logicalPixel(*this, *event)) != pressed)
         return;
     switch (pressed) {
     case TFrameButton::Close:
@@ -445,7 +478,9 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    if (pressClientArea(*event, true))
+        return;
+    const QPoint point = logicalPixel(*this, *event);
     if (event->button() != Qt::LeftButton || !TitleRect().contains(point) ||
         buttonAt(point) != TFrameButton::None)
         return;
@@ -528,8 +563,8 @@ void TClientWidget::mouseMessage(QMouseEvent& event, bool doubleClick) {
         keys |= MK_SHIFT;
     if (event.modifiers() & Qt::ControlModifier)
         keys |= MK_CONTROL;
-    const QPoint at = event.position().toPoint();
-    const QPoint screen = event.globalPosition().toPoint();
+    const QPoint at = logicalPixel(*this, event);
+    const QPoint screen = floored(event.globalPosition());
     MSG msg{&window.Handle, message,
             keys,           MAKELPARAM(at.x(), at.y()),
             messageTime(),  TPoint{screen.x(), screen.y()}};
