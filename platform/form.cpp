@@ -788,7 +788,9 @@ void TCustomForm::WndProc(MSG& Message) {
         if (OnMouseDown) {
             HWND__& handle = window->Handle;
             // Whichever way the handler ends, the presses held meanwhile go
-            // back to the queue, behind anything already waiting there.
+            // back to the queue, behind anything already waiting there; not
+            // before an error it raised has been reported, or the report's
+            // own loop would play them while it is open.
             struct TMouseDownScope {
                 HWND__& Handle;
                 explicit TMouseDownScope(HWND__& handle) : Handle(handle) {
@@ -801,8 +803,10 @@ void TCustomForm::WndProc(MSG& Message) {
                     Handle.HeldPresses.clear();
                 }
             } scope(handle);
-            OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
-                        GET_Y_LPARAM(Message.lParam));
+            CallHandler([&] {
+                OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
+                            GET_Y_LPARAM(Message.lParam));
+            });
         }
         break;
     }

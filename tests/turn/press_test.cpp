@@ -167,4 +167,42 @@ TEST_F(Turn, ReplyThatNoSearchChoseIsARangeCheckErrorAndPlayGoesOn) {
     EXPECT_TRUE(Pauses.empty());
 }
 
+// The turn above again, with two presses made during its search: they are
+// held back while the error report is open, and only once it has been
+// dismissed are they played, in order, each a whole turn.
+TEST_F(Turn, PressesHeldDuringATurnThatRaisesWaitUntilTheReportIsDismissed) {
+    SetUpBoard({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGY", "YGYGY", "GYGYG"});
+    TPressLog log;
+    TReports reports;
+    int depthThen = -1;
+    QTimer::singleShot(0, [&] {
+        depthThen = Form1->Depth;
+        QTest::mouseRelease(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(5), 200));
+        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(6), 100));
+        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(7), 300));
+    });
+    QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(5), 200));
+    ASSERT_TRUE(ProcessUntil([&] { return log.Seen.size() == 3 && !Pauses.empty(); }));
+
+    EXPECT_GT(depthThen, 0) << "the clicks came while the search ran";
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].second, "Range check error.");
+    for (const TPressLog::TSeen& seen : log.Seen)
+        EXPECT_FALSE(seen.UnderModalBox) << "the press at x " << seen.X << " played under the report";
+    EXPECT_EQ(log.Seen[1].X, ColumnX(6));
+    EXPECT_EQ(log.Seen[2].X, ColumnX(7));
+    // The second press found the first turn's disc without a reply, and
+    // got the last cell's reply; the third found column 7 full: a draw.
+    EXPECT_EQ(log.Seen[1].Board, BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG",
+                                          "YGYGY", "GYGYG"}))
+        << BoardText(log.Seen[1].Board);
+    EXPECT_EQ(log.Seen[2].Board, BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG",
+                                          "YGYGYG", "GYGYGY"}))
+        << BoardText(log.Seen[2].Board);
+    ASSERT_EQ(Pauses.size(), 1u);
+    EXPECT_EQ(Pauses[0].Banner, "   DRAW ! ");
+    EXPECT_EQ(SoundsAsked(), (std::vector<std::string>{"RPOP", "RPOP", "RPOP", "REXIT"}));
+    EXPECT_TRUE(IsSoundBoard());
+}
+
 } // namespace
