@@ -66,9 +66,13 @@ QPoint floored(QPointF point) {
 // press is the device position scaled down, exact; the widget's own is
 // rounded from it by the toolkit, which would give a press on a pixel's
 // right or lower half to the next pixel. Floored, a press belongs to the
-// pixel drawn under the pointer.
+// pixel drawn under the pointer. (An event made for the widget itself, not
+// by its window, has no window position: its own is taken.)
 QPoint logicalPixel(const QWidget& widget, const QMouseEvent& event) {
-    return floored(event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0))));
+    const QPointF exact =
+        event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
+    const QPointF off = exact - event.position();
+    return floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : event.position());
 }
 
 DWORD messageTime() {
@@ -387,8 +391,7 @@ void TFrameWidget::command(WPARAM command) {
 // comes to the frame: it goes on to the client area.
 bool TFrameWidget::pressClientArea(QMouseEvent& event, bool doubleClick) {
     const QPoint point = logicalPixel(*this, event);
-    if (!ClientRect().contains(point) ||
-        Client->childAt(point - ClientRect().topLeft()) != nullptr)
+    if (!ClientRect().contains(point) || Client->childAt(point - ClientRect().topLeft()) != nullptr)
         return false;
     QMouseEvent inClient(event.type(), event.position() - QPointF(ClientRect().topLeft()),
                          event.scenePosition(), event.globalPosition(), event.button(),
@@ -854,6 +857,13 @@ QWidget* FormClientArea(TCustomForm& Form) {
 
 HWND__* FindWindowHandle(HWND Wnd) {
     return liveWindows().contains(Wnd) ? Wnd : nullptr;
+}
+
+TCustomForm* FormOfWindow(const QWidget* Window) {
+    for (HWND wnd : liveWindows())
+        if (wnd->Frame == Window)
+            return wnd->Form;
+    return nullptr;
 }
 
 void FlushWindowDrawing() {
