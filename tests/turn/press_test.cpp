@@ -188,16 +188,17 @@ TEST_F(Turn, PressesHeldDuringATurnThatRaisesWaitUntilTheReportIsDismissed) {
     ASSERT_EQ(reports.Shown.size(), 1u);
     EXPECT_EQ(reports.Shown[0].second, "Range check error.");
     for (const TPressLog::TSeen& seen : log.Seen)
-        EXPECT_FALSE(seen.UnderModalBox) << "the press at x " << seen.X << " played under the report";
+        EXPECT_FALSE(seen.UnderModalBox)
+            << "the press at x " << seen.X << " played under the report";
     EXPECT_EQ(log.Seen[1].X, ColumnX(6));
     EXPECT_EQ(log.Seen[2].X, ColumnX(7));
     // The second press found the first turn's disc without a reply, and
     // got the last cell's reply; the third found column 7 full: a draw.
-    EXPECT_EQ(log.Seen[1].Board, BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG",
-                                          "YGYGY", "GYGYG"}))
+    EXPECT_EQ(log.Seen[1].Board,
+              BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG", "YGYGY", "GYGYG"}))
         << BoardText(log.Seen[1].Board);
-    EXPECT_EQ(log.Seen[2].Board, BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG",
-                                          "YGYGYG", "GYGYGY"}))
+    EXPECT_EQ(log.Seen[2].Board,
+              BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG", "YGYGYG", "GYGYGY"}))
         << BoardText(log.Seen[2].Board);
     ASSERT_EQ(Pauses.size(), 1u);
     EXPECT_EQ(Pauses[0].Banner, "   DRAW ! ");
