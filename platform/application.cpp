@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QEvent>
 #include <QIcon>
 #include <QKeyEvent>
@@ -55,31 +56,49 @@ public:
 
 TMessageQueue* messageQueue = nullptr;
 
+// Shift+F10 and the Menu key: the desktop's keys for a context menu.
+bool isContextMenuKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
+           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+}
+
+// Asks the focused control for its context menu, as the platform asks for
+// the Menu key; true when it (or a control around it) opened one.
+bool controlTakesContextMenu(QWidget& focus) {
+    const QPoint at = focus.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus.mapToGlobal(at));
+    QApplication::sendEvent(&focus, &request);
+    return request.isAccepted();
+}
+
 // The frame's keyboard commands, whichever of the window's widgets has the
-// focus: Alt+Space opens the system menu, Alt+F4 closes.
+// focus: Alt+Space opens the system menu, Alt+F4 closes. Most window
+// managers keep Alt+Space for their own window menu, so the context-menu
+// keys open the system menu as well, where the focused control has no
+// context menu of its own.
 class TFrameKeys : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() != Qt::AltModifier ||
-            (key->key() != Qt::Key_Space && key->key() != Qt::Key_F4))
+        const bool altKey = key->modifiers() == Qt::AltModifier &&
+                            (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4);
+        if (!altKey && !isContextMenuKey(*key))
             return false;
-        QWidget* top = static_cast<QWidget*>(watched)->window();
-        for (int i = 0; i < Application->ComponentCount(); ++i) {
-            auto* form = dynamic_cast<TCustomForm*>(Application->Components(i));
-            if (form == nullptr || !form->HandleAllocated() || form->Handle()->Frame != top)
-                continue;
-            if (key->key() == Qt::Key_F4) {
-                PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-            } else if (form->BorderIcons().Contains(biSystemMenu)) {
-                const QPoint corner = top->mapToGlobal(FormClientArea(*form)->geometry().topLeft());
-                ShowSystemMenu(form->Handle(), top->x() + 4, corner.y());
-            }
-            return true;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* top = widget->window();
+        TCustomForm* form = FormOfWindow(top);
+        if (form == nullptr)
+            return false;
+        if (key->key() == Qt::Key_F4 && altKey) {
+            PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
+                   form->BorderIcons().Contains(biSystemMenu)) {
+            const QPoint corner = top->mapToGlobal(FormClientArea(*form)->geometry().topLeft());
+            ShowSystemMenu(form->Handle(), top->x() + 4, corner.y());
         }
-        return false;
+        return true;
     }
 };
 

@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cmath>
 #include <set>
 
 #include "platform/application.h"
@@ -57,6 +58,23 @@ int titleHeight(TFormBorderStyle style) {
 
 enum class TFrameButton { None, Minimize, Maximize, Close };
 
+QPoint floored(QPointF point) {
+    return {static_cast<int>(std::floor(point.x())), static_cast<int>(std::floor(point.y()))};
+}
+
+// The logical pixel of widget under a press. The window's position of the
+// press is the device position scaled down, exact; the widget's own is
+// rounded from it by the toolkit, which would give a press on a pixel's
+// right or lower half to the next pixel. Floored, a press belongs to the
+// pixel drawn under the pointer. (An event made for the widget itself, not
+// by its window, has no window position: its own is taken.)
+QPoint logicalPixel(const QWidget& widget, const QMouseEvent& event) {
+    const QPointF exact =
+        event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
+    const QPointF off = exact - event.position();
+    return floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : event.position());
+}
+
 DWORD messageTime() {
     using namespace std::chrono;
     return static_cast<DWORD>(
@@ -94,6 +112,7 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    bool pressClientArea(QMouseEvent& event, bool doubleClick);
     TFrameButton buttonAt(QPoint point) const;
     Qt::Edges edgesAt(QPoint point) const;
     void paintButton(QPainter& painter, TFrameButton button);
@@ -121,6 +140,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override { mouseMessage(*event, true); }
 
 private:
+    friend class TFrameWidget;
     void mouseMessage(QMouseEvent& event, bool doubleClick);
     TCustomForm::TWindow& window;
 };
@@ -366,8 +386,24 @@ void TFrameWidget::command(WPARAM command) {
     PostMessageA(Form.Handle(), WM_SYSCOMMAND, command, 0);
 }
 
+// The toolkit picks the widget under a press by its rounded position, so a
+// press in the last half pixel of the client area's right or bottom edge
+// comes to the frame: it goes on to the client area.
+bool TFrameWidget::pressClientArea(QMouseEvent& event, bool doubleClick) {
+    const QPoint point = logicalPixel(*this, event);
+    if (!ClientRect().contains(point) || Client->childAt(point - ClientRect().topLeft()) != nullptr)
+        return false;
+    QMouseEvent inClient(event.type(), event.position() - QPointF(ClientRect().topLeft()),
+                         event.scenePosition(), event.globalPosition(), event.button(),
+                         event.buttons(), event.modifiers(), event.pointingDevice());
+    Client->mouseMessage(inClient, doubleClick);
+    return true;
+}
+
 void TFrameWidget::mousePressEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    if (pressClientArea(*event, false))
+        return;
+    const QPoint point = logicalPixel(*this, *event);
     const bool onTitle = TitleRect().contains(point);
     if (event->button() == Qt::RightButton) {
         if (onTitle && Form.BorderIcons().Contains(biSystemMenu))
@@ -427,7 +463,7 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
     const TFrameButton pressed = pressedButton;
     pressedButton = TFrameButton::None;
     update(ButtonRect(pressed));
-    if (buttonAt(event->position().toPoint()) != pressed)
+    if (buttonAt(logicalPixel(*this, *event)) != pressed)
         return;
     switch (pressed) {
     case TFrameButton::Close:
@@ -445,7 +481,9 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
 }
 
 void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
-    const QPoint point = event->position().toPoint();
+    if (pressClientArea(*event, true))
+        return;
+    const QPoint point = logicalPixel(*this, *event);
     if (event->button() != Qt::LeftButton || !TitleRect().contains(point) ||
         buttonAt(point) != TFrameButton::None)
         return;
@@ -528,8 +566,8 @@ void TClientWidget::mouseMessage(QMouseEvent& event, bool doubleClick) {
         keys |= MK_SHIFT;
     if (event.modifiers() & Qt::ControlModifier)
         keys |= MK_CONTROL;
-    const QPoint at = event.position().toPoint();
-    const QPoint screen = event.globalPosition().toPoint();
+    const QPoint at = logicalPixel(*this, event);
+    const QPoint screen = floored(event.globalPosition());
     MSG msg{&window.Handle, message,
             keys,           MAKELPARAM(at.x(), at.y()),
             messageTime(),  TPoint{screen.x(), screen.y()}};
@@ -753,7 +791,9 @@ void TCustomForm::WndProc(MSG& Message) {
         if (OnMouseDown) {
             HWND__& handle = window->Handle;
             // Whichever way the handler ends, the presses held meanwhile go
-            // back to the queue, behind anything already waiting there.
+            // back to the queue, behind anything already waiting there; not
+            // before an error it raised has been reported, or the report's
+            // own loop would play them while it is open.
             struct TMouseDownScope {
                 HWND__& Handle;
                 explicit TMouseDownScope(HWND__& handle) : Handle(handle) {
@@ -766,8 +806,10 @@ void TCustomForm::WndProc(MSG& Message) {
                     Handle.HeldPresses.clear();
                 }
             } scope(handle);
-            OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
-                        GET_Y_LPARAM(Message.lParam));
+            CallHandler([&] {
+                OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
+                            GET_Y_LPARAM(Message.lParam));
+            });
         }
         break;
     }
@@ -815,6 +857,13 @@ QWidget* FormClientArea(TCustomForm& Form) {
 
 HWND__* FindWindowHandle(HWND Wnd) {
     return liveWindows().contains(Wnd) ? Wnd : nullptr;
+}
+
+TCustomForm* FormOfWindow(const QWidget* Window) {
+    for (HWND wnd : liveWindows())
+        if (wnd->Frame == Window)
+            return wnd->Form;
+    return nullptr;
 }
 
 void FlushWindowDrawing() {

@@ -4,10 +4,11 @@
 // system's version number.
 //
 // A window's system menu opens from its frame (the title-bar icon, a right
-// click on the title bar, Alt+Space). Choosing one of its entries posts
-// WM_SYSCOMMAND with the entry's identifier in wParam to the window through
-// the application's queue, where Application->OnMessage sees it before the
-// window's default processing.
+// click on the title bar, Alt+Space, and Shift+F10 or the Menu key where the
+// focused control has no context menu of its own). Choosing one of its
+// entries posts WM_SYSCOMMAND with the entry's identifier in wParam to the
+// window through the application's queue, where Application->OnMessage sees
+// it before the window's default processing.
 
 #include <cstdint>
 

@@ -28,8 +28,11 @@ QWidget* FormClientArea(TCustomForm& Form);
 
 // The live window behind a handle, or nullptr once it has been destroyed.
 HWND__* FindWindowHandle(HWND Wnd);
+// The form whose top-level widget is Window, or nullptr.
+TCustomForm* FormOfWindow(const QWidget* Window);
 
 // Opens the window's system menu at screen point (X, Y) (the top-left of the
 // menu). The frame calls it for a click on the title-bar icon, a right click
-// on the title bar and Alt+Space. Provided by the menu services.
+// on the title bar and the keys (Alt+Space, Shift+F10, Menu). Provided by
+// the menu services.
 void ShowSystemMenu(HWND Wnd, int X, int Y);

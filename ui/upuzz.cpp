@@ -102,13 +102,15 @@ void EndGame(TForm1& form, const char* banner, int cue) {
 } // namespace
 
 // One press is one whole turn: the person's disc, the computer's reply and
-// the judgement. Only X matters; every button plays. The platform holds back
-// presses that arrive while this runs (the search lets events run), so a
-// turn never starts on a board that carries another turn's trial discs.
-void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int) {
+// the judgement. Only X picks the column; every button plays. The platform
+// holds back presses that arrive while this runs (the search lets events
+// run), so a turn never starts on a board that carries another turn's trial
+// discs.
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     // While a button is held the window keeps the mouse, so a press of
-    // another button outside it arrives here too: it is no move.
-    if (X < 0 || X >= ClientWidth())
+    // another button outside the client area (beside it, on the title bar,
+    // below the window) arrives here too: it is no move.
+    if (X < 0 || X >= ClientWidth() || Y < 0 || Y >= ClientHeight())
         return;
     PlayCue(POP_CUE);
     StatusText.clear();

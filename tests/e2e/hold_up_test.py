@@ -2,11 +2,13 @@
 """The real program on a real X server, treated roughly: closed the moment a
 press has gone in (while the computer thinks), closed during the pause after
 a game, played with no working audio and with a sound server that dies in
-the middle of a game, and shown on a screen scaled twice.
+the middle of a game, shown on a screen scaled twice, and pressed at the
+borders of the columns and the client area at every usual scale.
 
     hold_up_test.py PROGRAM OUTPUT_DIR
 """
 
+import math
 import os
 import shutil
 import signal
@@ -55,7 +57,8 @@ class Game:
 
     def at(self, picture, x, y):
         """The pixel at logical client point (x, y)."""
-        return picture.at(self.origin[0] + x * self.scale, self.origin[1] + y * self.scale)
+        return picture.at(math.floor(self.origin[0] + x * self.scale),
+                          math.floor(self.origin[1] + y * self.scale))
 
     def cell(self, col, row, picture=None):
         picture = picture or self.x.screenshot()
@@ -85,7 +88,8 @@ class Game:
 
     def click(self, x, y, button=1):
         """A click at logical client point (x, y)."""
-        self.x.click(self.origin[0] + x * self.scale, self.origin[1] + y * self.scale, button)
+        self.x.click(math.floor(self.origin[0] + x * self.scale),
+                     math.floor(self.origin[1] + y * self.scale), button)
 
     def play(self, x):
         """Presses at x and waits for the reply; returns the discs then shown,
@@ -300,9 +304,6 @@ class Scaled(unittest.TestCase):
                                                2 * (CLIENT_HEIGHT + 2 * BORDER + TITLE)))
             # A press goes by the logical pixel under the pointer: the last
             # one of column 1's cells is column 1, the next one column 2.
-            # (The toolkit hands over positions in whole logical pixels,
-            # rounded, so the odd device pixel between them belongs to the
-            # right-hand one.)
             first = game.origin[0] + 2 * (CELL_W - 1)
             x.click(first, game.origin[1] + 400)
             discs = x.wait_for(lambda: (lambda d: d if d and len(d) == 2 else None)(game.discs()),
@@ -335,6 +336,83 @@ class Scaled(unittest.TestCase):
             if game:
                 game.kill()
             x.close()
+
+
+class ScaledBorders(unittest.TestCase):
+    """At every scale a press plays the column whose logical pixel holds the
+    pointer's device pixel: the first and last device pixel of a column are
+    that column, and the device pixels just outside the client area are no
+    move. A device pixel belongs to the logical pixel its left (top) edge
+    lies in."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession(2048, 1536)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.x.close()
+
+    @staticmethod
+    def probes(scale):
+        """(what, device x, device y from the frame's top-left, column or 0
+        for no move), each no move right before a press that plays."""
+        first = lambda logical: math.ceil(logical * scale)      # first device pixel
+        last = lambda logical_end: math.ceil(logical_end * scale) - 1
+        left, top = BORDER, BORDER + TITLE
+        right, bottom = left + CLIENT_WIDTH, top + CLIENT_HEIGHT
+        x4, y = first(left + 3 * CELL_W + CELL_W // 2), first(top + 240)
+        return [("column 1's last", last(left + CELL_W), y, 1),
+                ("left of the client area", first(left) - 1, y, 0),
+                ("column 2's first", first(left + CELL_W), y, 2),
+                ("right of the client area", last(right) + 1, y, 0),
+                ("column 7's last", last(right), y, 7),
+                ("above the client area", x4, first(top) - 1, 0),
+                ("the client area's top row", x4, first(top), 4),
+                ("below the client area", x4, last(bottom) + 1, 0),
+                ("the client area's bottom row", x4, last(bottom), 4)]
+
+    def test_border_presses_at_every_scale(self):
+        for scale in (1, 1.25, 1.5, 1.75, 2):
+            with self.subTest(scale=scale):
+                game = Game(self.x, scale=scale, QT_SCALE_FACTOR=str(scale))
+                try:
+                    self.assertEqual(self.played(game), [
+                        (what, dx, dy, col) for what, dx, dy, col in self.probes(scale)])
+                finally:
+                    game.kill()
+
+    def played(self, game):
+        """The probes as played: the column of each press's disc, 0 for none."""
+        left, top, _, _ = game.frame
+        shown, played, waiting = game.discs(), [], []
+        for what, dx, dy, col in self.probes(game.scale):
+            # The middle button: every button plays, and on the frame this one
+            # neither moves the window nor opens the system menu.
+            self.x.click(left + dx, top + dy, 2)
+            waiting.append((what, dx, dy))
+            if col == 0:
+                continue
+            # The press that plays has its reply: whatever went before it
+            # has been played too. Each new green disc is a press's.
+            before = shown
+            try:
+                self.x.wait_for(
+                    lambda: (lambda d: d and len(d) >= len(before) + 2)(game.discs()),
+                    f"the reply to the press on {what}")
+            except AssertionError:
+                # Nothing played: the probes so far tell what went wrong.
+                return played + [(w, x, y, 0) for w, x, y in waiting]
+            shown = game.discs()
+            greens = sorted(c for c, colour in shown.items()
+                            if colour == GREEN and c not in before)
+            # One new disc: it is the last press's; more: the presses before
+            # it played as well, in the order the discs cannot tell.
+            columns = [c for c, _ in greens]
+            columns = [0] * (len(waiting) - len(columns)) + columns
+            played += [(w, x, y, c) for (w, x, y), c in zip(waiting, columns)]
+            waiting = []
+        return played
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@ import unittest
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
 
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
+ABOUT_CAPTION = "About Quadrel Rozo"
 CLIENT_WIDTH, CLIENT_HEIGHT = 750, 468
 BLACK, RED, BLUE, WHITE, YELLOW = (0, 0, 0), (255, 0, 0), (0, 0, 255), (255, 255, 255), (255, 255, 0)
 
@@ -108,6 +109,29 @@ class MainWindow(unittest.TestCase):
             "the board after restoring", timeout=10)
         self.x.screenshot(os.path.join(OUTPUT, "e2e-main-window-restored.png"))
         self.assertEqual(self.board_shown(picture), [])
+
+    def test_3a_the_keyboard_opens_the_system_menu(self):
+        # The window manager keeps Alt+Space; the desktop's context-menu keys
+        # reach the program. The menu opens over the client area's top-left
+        # corner, where the first cell shows red while it is closed.
+        self.x.run("xdotool", "windowactivate", "--sync", self.window)
+        left, top = self.client_origin()
+        covered = lambda: self.x.screenshot().at(left + 10, top + 10) != RED
+        for key in ("shift+F10", "Menu"):
+            with self.subTest(key):
+                self.x.run("xdotool", "key", key)
+                self.x.wait_for(covered, "the system menu to open")
+                self.x.run("xdotool", "key", "Escape")
+                self.x.wait_for(lambda: not covered(), "the system menu to close")
+        # Its first entry is the About one; the dialog's default button
+        # agrees and closes it.
+        self.x.run("xdotool", "key", "shift+F10")
+        self.x.wait_for(covered, "the system menu to open")
+        self.x.run("xdotool", "key", "Down", "Return")
+        about = self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION), "the About dialog")
+        self.x.run("xdotool", "windowactivate", "--sync", about, "key", "Return")
+        self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION) is None, "the dialog to close")
+        self.x.wait_for(lambda: not covered(), "the board uncovered")
 
     def test_4_close_button_ends_the_program_two_seconds_later(self):
         x, y, width, _, _ = self.x.geometry(self.window)

@@ -8,12 +8,16 @@
 #include <QActionGroup>
 #include <QApplication>
 #include <QMenu>
+#include <QTest>
+#include <QWindow>
 #include <vector>
 
 #include "platform/application.h"
+#include "platform/control_p.h"
 #include "platform/form.h"
 #include "platform/menu.h"
 #include "platform/messages.h"
+#include "platform/stdctrls.h"
 #include "platform/system_menu.h"
 #include "platform/system_menu_p.h"
 #include "platform/window_p.h"
@@ -314,6 +318,78 @@ TEST_F(SystemMenuTest, AChosenEntryArrivesAsWmSysCommandThroughTheQueue) {
     Application->ProcessMessages();
     EXPECT_EQ(commands, (std::vector<WPARAM>{0x0123, one->Command(), SC_CLOSE}));
     popup->close();
+}
+
+// The keys that open the system menu: Alt+Space, and the desktop's
+// context-menu keys, since most window managers keep Alt+Space for
+// themselves. The keys go in as the window system's, to the focused widget.
+// The menu is then driven by the arrows, Enter and Escape.
+struct TMenuKey {
+    const char* Name;
+    Qt::Key Key;
+    Qt::KeyboardModifiers Modifiers;
+};
+constexpr TMenuKey MENU_KEYS[] = {{"Alt+Space", Qt::Key_Space, Qt::AltModifier},
+                                  {"Shift+F10", Qt::Key_F10, Qt::ShiftModifier},
+                                  {"Menu", Qt::Key_Menu, Qt::NoModifier}};
+
+TEST_F(SystemMenuTest, KeysOpenTheSystemMenuWhichTheKeyboardDrives) {
+    MakeForm(bsSingle, {biSystemMenu, biMinimize});
+    form->Show();
+    RecordSystemCommands();
+    QWindow* window = form->Handle()->Frame->windowHandle();
+    for (const TMenuKey& key : MENU_KEYS) {
+        SCOPED_TRACE(key.Name);
+        commands.clear();
+        QTest::keyClick(window, key.Key, key.Modifiers);
+        auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr) << "no menu opened";
+        EXPECT_EQ(popup->actions().back()->text(), "&Close\tAlt+F4");
+        // Restore is greyed: the first entry the arrow reaches is Move.
+        QTest::keyClick(popup, Qt::Key_Down);
+        QTest::keyClick(popup, Qt::Key_Return);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Application->ProcessMessages();
+        EXPECT_EQ(commands, std::vector<WPARAM>{SC_MOVE});
+
+        QTest::keyClick(window, key.Key, key.Modifiers);
+        popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(popup, nullptr) << "no menu opened the second time";
+        QTest::keyClick(popup, Qt::Key_Escape);
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+        Application->ProcessMessages();
+        EXPECT_EQ(commands, std::vector<WPARAM>{SC_MOVE}) << "Escape chooses nothing";
+    }
+}
+
+// A focused text box keeps the context-menu keys for its own menu; from a
+// control without one (a button) they go on to the system menu. Alt+Space
+// is the window's wherever the focus is.
+TEST_F(SystemMenuTest, AFocusedControlWithAContextMenuKeepsTheContextMenuKeys) {
+    MakeForm(bsSingle, {biSystemMenu});
+    auto* box = new TMemo(form);
+    box->SetParent(form);
+    box->SetBounds(8, 8, 200, 80);
+    auto* button = new TButton(form);
+    button->SetParent(form);
+    button->SetBounds(8, 100, 75, 25);
+    form->Show();
+    QWindow* window = form->Handle()->Frame->windowHandle();
+    for (TControl* control : {static_cast<TControl*>(box), static_cast<TControl*>(button)}) {
+        ControlWidget(*control)->setFocus();
+        for (const TMenuKey& key : MENU_KEYS) {
+            const bool boxMenu = control == box && key.Key != Qt::Key_Space;
+            SCOPED_TRACE(std::string(key.Name) +
+                         (control == box ? " in the box" : " on the button"));
+            QTest::keyClick(window, key.Key, key.Modifiers);
+            auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_NE(popup, nullptr) << "no menu opened";
+            const bool systemMenu = popup->actions().back()->text() == "&Close\tAlt+F4";
+            EXPECT_EQ(systemMenu, !boxMenu);
+            popup->close();
+            EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "one menu only";
+        }
+    }
 }
 
 TEST_F(SystemMenuTest, StandardEntriesFollowTheWindowsState) {

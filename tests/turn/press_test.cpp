@@ -37,8 +37,9 @@ TEST_F(Turn, PressPlaysTheColumnUnderThePointerWhateverTheButtonOrHeight) {
 }
 
 // While the left button is held after a press in the window, the window
-// keeps the mouse, and a press of another button outside it reaches the
-// handler with an x outside the client area.
+// keeps the mouse, and a press of another button outside it (beside the
+// client area, on the title bar, below the window) reaches the handler with
+// a position outside the client area.
 TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     TPressLog log;
     QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(3), 200));
@@ -49,13 +50,15 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     Form1->DrawBoard();
     const TBoard board = Board;
     const QImage window = Window().copy();
-    for (int x : {-1, -50, 750, 800}) {
-        SCOPED_TRACE("x " + std::to_string(x));
+    const QPoint outside[] = {{-1, 300},  {-50, 300}, {750, 300}, {800, 300}, {300, -1},
+                              {300, -10}, {300, -40}, {300, 468}, {300, 520}, {-1, -1}};
+    for (const QPoint& at : outside) {
+        SCOPED_TRACE("x " + std::to_string(at.x()) + ", y " + std::to_string(at.y()));
         SoundsAsked().clear();
         log.Seen.clear();
-        QTest::mouseClick(Frame(), Qt::RightButton, {}, InFrame(x, 300));
+        QTest::mouseClick(Frame(), Qt::RightButton, {}, InFrame(at.x(), at.y()));
         ASSERT_EQ(log.Seen.size(), 1u) << "the press reaches the program";
-        EXPECT_EQ(log.Seen[0].X, x);
+        EXPECT_EQ(log.Seen[0].X, at.x());
         EXPECT_TRUE(SoundsAsked().empty());
         EXPECT_EQ(Board, board) << BoardText(Board);
         EXPECT_EQ(StatusText, "  YOU WIN!");
@@ -162,6 +165,45 @@ TEST_F(Turn, ReplyThatNoSearchChoseIsARangeCheckErrorAndPlayGoesOn) {
     EXPECT_EQ(SoundsAsked(), (std::vector<std::string>{"RPOP", "RPOP"}));
     EXPECT_TRUE(IsSoundBoard());
     EXPECT_TRUE(Pauses.empty());
+}
+
+// The turn above again, with two presses made during its search: they are
+// held back while the error report is open, and only once it has been
+// dismissed are they played, in order, each a whole turn.
+TEST_F(Turn, PressesHeldDuringATurnThatRaisesWaitUntilTheReportIsDismissed) {
+    SetUpBoard({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGY", "YGYGY", "GYGYG"});
+    TPressLog log;
+    TReports reports;
+    int depthThen = -1;
+    QTimer::singleShot(0, [&] {
+        depthThen = Form1->Depth;
+        QTest::mouseRelease(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(5), 200));
+        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(6), 100));
+        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(7), 300));
+    });
+    QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(5), 200));
+    ASSERT_TRUE(ProcessUntil([&] { return log.Seen.size() == 3 && !Pauses.empty(); }));
+
+    EXPECT_GT(depthThen, 0) << "the clicks came while the search ran";
+    ASSERT_EQ(reports.Shown.size(), 1u);
+    EXPECT_EQ(reports.Shown[0].second, "Range check error.");
+    for (const TPressLog::TSeen& seen : log.Seen)
+        EXPECT_FALSE(seen.UnderModalBox)
+            << "the press at x " << seen.X << " played under the report";
+    EXPECT_EQ(log.Seen[1].X, ColumnX(6));
+    EXPECT_EQ(log.Seen[2].X, ColumnX(7));
+    // The second press found the first turn's disc without a reply, and
+    // got the last cell's reply; the third found column 7 full: a draw.
+    EXPECT_EQ(log.Seen[1].Board,
+              BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG", "YGYGY", "GYGYG"}))
+        << BoardText(log.Seen[1].Board);
+    EXPECT_EQ(log.Seen[2].Board,
+              BoardOf({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGYG", "YGYGYG", "GYGYGY"}))
+        << BoardText(log.Seen[2].Board);
+    ASSERT_EQ(Pauses.size(), 1u);
+    EXPECT_EQ(Pauses[0].Banner, "   DRAW ! ");
+    EXPECT_EQ(SoundsAsked(), (std::vector<std::string>{"RPOP", "RPOP", "RPOP", "REXIT"}));
+    EXPECT_TRUE(IsSoundBoard());
 }
 
 } // namespace

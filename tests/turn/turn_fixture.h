@@ -114,8 +114,8 @@ struct TPause {
 };
 
 // Application->OnMessage's view of the presses, chained in front of the
-// system-menu component's hook: the message and x of each, and the board at
-// that moment.
+// system-menu component's hook: the message and x of each, and the board and
+// whether a modal box (the error report) was open at that moment.
 struct TPressLog {
     TPressLog() {
         previous = Application->OnMessage;
@@ -123,7 +123,8 @@ struct TPressLog {
             if (previous)
                 previous(message, handled);
             if (IsMouseDownMessage(message.message))
-                Seen.push_back({message.message, GET_X_LPARAM(message.lParam), Board});
+                Seen.push_back({message.message, GET_X_LPARAM(message.lParam), Board,
+                                QApplication::activeModalWidget() != nullptr});
         };
     }
     ~TPressLog() { Application->OnMessage = previous; }
@@ -131,6 +132,7 @@ struct TPressLog {
         UINT Message;
         int X;
         TBoard Board;
+        bool UnderModalBox;
     };
     std::vector<TSeen> Seen;
     TMessageEvent previous;
