@@ -224,7 +224,7 @@ private:
         return node;
     }
 
-    // Ends the property with its value's last token.
+    // The value, then the token after it, which belongs to the property no more.
     TPropertyValue value() {
         TPropertyValue result;
         result.Line = token.Line;
