@@ -28,12 +28,7 @@
 // published fields, as the classic reader does, so no global registry is
 // needed.
 
-#include <cstddef>
-#include <cstdint>
 #include <functional>
-#include <initializer_list>
-#include <memory>
-#include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -42,93 +37,8 @@
 #include <vector>
 
 #include "platform/component.h"
+#include "platform/form_reader.h"
 #include "platform/set.h"
-
-// One value of a form description, as parsed.
-struct TPropertyValue {
-    enum class TKind { Integer, String, Identifier, Set, Resource };
-    TKind Kind = TKind::Integer;
-    std::int64_t Integer = 0;
-    std::string Text;               // String, Identifier; Resource: the type
-    std::vector<std::string> Items; // Set: the members; Resource: the name
-    int Line = 0;
-};
-
-class TPublished;
-
-// The reading in progress, handed to property setters: converts values with
-// checking and reports errors that name the form, the component and the
-// property.
-class TReader {
-public:
-    TReader(TComponent& Root, const TPublished& RootClass);
-    ~TReader();
-
-    std::int32_t Integer(const TPropertyValue& Value) const;
-    std::string String(const TPropertyValue& Value) const;
-    bool Boolean(const TPropertyValue& Value) const;
-    // The bytes of a resource reference "resource TYPE NAME" of that type.
-    std::span<const std::byte> Resource(const TPropertyValue& Value, std::string_view Type) const;
-
-    template <typename E>
-    E Enum(const TPropertyValue& Value,
-           std::initializer_list<std::pair<std::string_view, E>> Names) const {
-        return Names.begin()[enumIndex(Value, namesOf(Names))].second;
-    }
-
-    template <typename E>
-    TSet<E> Set(const TPropertyValue& Value,
-                std::initializer_list<std::pair<std::string_view, E>> Names) const {
-        TSet<E> result;
-        for (std::size_t index : setIndices(Value, namesOf(Names)))
-            result << Names.begin()[index].second;
-        return result;
-    }
-
-    // A property naming another component of the same root: set aside and
-    // assigned after the whole description has been read.
-    template <typename T>
-    void Reference(const TPropertyValue& Value, std::function<void(T*)> Assign) {
-        defer(Value, [Assign = std::move(Assign)](TComponent* found) -> bool {
-            T* typed = dynamic_cast<T*>(found);
-            if (found != nullptr && typed == nullptr)
-                return false;
-            Assign(typed);
-            return true;
-        });
-    }
-
-    // An event property: binds the root class's published method of that
-    // name, which must have the event's exact signature.
-    template <typename Event> void Bind(const TPropertyValue& Value, Event& Slot) {
-        bind(Value, std::type_index(typeid(Event)), &Slot);
-    }
-
-    // Throws EReadError naming the form, the component and the property.
-    [[noreturn]] void Fail(std::string_view What) const;
-
-private:
-    friend void ReadComponent(TComponent& Root, const TPublished& RootClass, std::string_view Text);
-    void read(std::string_view text);
-
-    template <typename E>
-    static std::vector<std::string_view>
-    namesOf(std::initializer_list<std::pair<std::string_view, E>> names) {
-        std::vector<std::string_view> result;
-        for (const auto& entry : names)
-            result.push_back(entry.first);
-        return result;
-    }
-    std::size_t enumIndex(const TPropertyValue& value,
-                          const std::vector<std::string_view>& names) const;
-    std::vector<std::size_t> setIndices(const TPropertyValue& value,
-                                        const std::vector<std::string_view>& names) const;
-    void defer(const TPropertyValue& value, std::function<bool(TComponent*)> assign);
-    void bind(const TPropertyValue& value, std::type_index type, void* slot);
-
-    struct TState;
-    std::unique_ptr<TState> d;
-};
 
 // A class as the reader sees it.
 class TComponentClass {

@@ -13,7 +13,7 @@
 #include "platform/canvas_p.h"
 #include "platform/component_class.h"
 #include "platform/control_p.h"
-#include "platform/form_reader.h"
+#include "platform/exceptions.h"
 #include "platform/picture_p.h"
 #include "platform/resource.h"
 

@@ -255,7 +255,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadText{"name used twice",
                 "object Probe1: TProbe\nend\nobject Probe1: TProbe\nend",
                 {"Probe1", "exists already"}},
-        BadText{"missing end", "object Probe1: TProbe\nNumber = 1", {"\"end\""}}),
+        BadText{"missing end", "object Probe1: TProbe\nNumber = 1", {"\"end\""}},
+        BadText{"stray character on a line of its own",
+                "object Probe1: TProbe\nNumber = 1\n$\nend",
+                {"component Probe1", "line 4", "unexpected character '$'"}}),
     [](const ::testing::TestParamInfo<BadText>& info) {
         std::string name = info.param.Why;
         for (char& c : name)
@@ -271,6 +274,23 @@ TEST_F(FormReader, RootMustBeOfTheDescribedClass) {
     } catch (const EReadError& e) {
         EXPECT_NE(std::string(e.what()).find("TOther"), std::string::npos) << e.what();
     }
+}
+
+TEST_F(FormReader, ATextThatDoesNotParseMakesNothing) {
+    EXPECT_THROW(Read(R"(
+        object Root: TProbeRoot
+          object Probe1: TProbe
+            Number = 1
+          end
+          object Probe2: TProbe
+            Number = = 2
+          end
+        end)"),
+                 EReadError);
+    EXPECT_TRUE(Log.empty());
+    EXPECT_EQ(root.ComponentCount(), 0);
+    EXPECT_EQ(root.Probe1, nullptr);
+    EXPECT_FALSE(root.ComponentState().Contains(csLoading));
 }
 
 // ---- CreateForm, with a form of the tests' own ----------------------------
