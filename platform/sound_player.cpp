@@ -192,10 +192,16 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
     return std::make_unique<TSound>(sdl, samples, length, converter, frameBytes, std::move(tail));
 }
 
-// How long the device goes on after a sound has ended: long enough for the
+// How long the device goes on after a sound has ended. Long enough for the
 // sound's last samples to pass through the sound server's buffer before the
-// device closes (closing drops what the server has not played yet).
-constexpr std::chrono::milliseconds LINGER{500};
+// device closes (closing drops what the server has not played yet), and for
+// the presses of a game, a second or two apart, to find it still open.
+constexpr std::chrono::milliseconds LINGER{2000};
+// Silence a freshly opened device plays before its first sound. A sound
+// server turning its output over to a new stream drops or stalls the
+// stream's first few hundredths of a second now and then; heard in a sound,
+// that is a click.
+constexpr std::chrono::milliseconds LEAD_IN{50};
 // How often the worker looks at an open device: whether its sound has ended
 // and lingered, or the device has been lost.
 constexpr std::chrono::milliseconds WATCH_EVERY{100};
@@ -214,7 +220,8 @@ constexpr std::chrono::seconds RETRY_AFTER{1};
 //
 // The device is open only while a sound plays: once the sound has ended and
 // lingered, it closes, so the sound server can suspend its output and the
-// program spends nothing while silent. Each sound opens the system's default
+// program spends nothing while silent. A device opened afresh plays a short
+// lead-in of silence before its sound. Each sound opens the system's default
 // device afresh, which also follows the desktop when its default output
 // changes. A device that is lost (the sound server went away) or would not
 // open is tried again for a later sound, at most once every RETRY_AFTER;
@@ -229,6 +236,7 @@ private:
     void serve(std::span<const std::byte> wav);
     void watchDevice();
     bool openDevice();
+    long long deviceBytes(std::chrono::milliseconds time) const;
     bool startAudio();
     void stopAudio();
     void closeDevice();
@@ -256,6 +264,8 @@ private:
     // Bytes of silence handed to the device since the sound playing ended
     // (or since the device opened without one).
     long long SilentBytes = 0;
+    // Bytes of lead-in silence still to come before the sound.
+    int LeadInBytes = 0;
 };
 
 TSoundPlayer::TImpl::~TImpl() {
@@ -347,11 +357,8 @@ void TSoundPlayer::TImpl::watchDevice() {
         stopAudio();
         return;
     }
-    const long long lingerBytes = (long long)DeviceFormat.freq * DeviceFormat.channels *
-                                  (SDL_AUDIO_BITSIZE(DeviceFormat.format) / 8) * LINGER.count() /
-                                  1000;
     SDL->LockAudioDevice(Device);
-    const bool ended = SilentBytes >= lingerBytes;
+    const bool ended = SilentBytes >= deviceBytes(LINGER);
     SDL->UnlockAudioDevice(Device);
     if (ended)
         closeDevice();
@@ -387,8 +394,7 @@ bool TSoundPlayer::TImpl::openDevice() {
     // Whatever format it prefers: recordings are converted to it as they
     // play, and SDL need not convert a second time.
     const auto open = [&] {
-        return SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat,
-                                    SDL_AUDIO_ALLOW_ANY_CHANGE);
+        return SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
     };
     Device = open();
     // The sound server may have gone and come back while the device was
@@ -402,8 +408,16 @@ bool TSoundPlayer::TImpl::openDevice() {
         return false;
     }
     SilentBytes = 0;
+    LeadInBytes = int(deviceBytes(LEAD_IN));
     SDL->PauseAudioDevice(Device, 0);
     return true;
+}
+
+// How many bytes the open device plays in `time`, in whole frames.
+long long TSoundPlayer::TImpl::deviceBytes(std::chrono::milliseconds time) const {
+    const long long frameBytes =
+        (long long)DeviceFormat.channels * (SDL_AUDIO_BITSIZE(DeviceFormat.format) / 8);
+    return (long long)DeviceFormat.freq * time.count() / 1000 * frameBytes;
 }
 
 // Starts SDL's audio subsystem, afresh if it was up; loads SDL first.
@@ -442,9 +456,15 @@ void TSoundPlayer::TImpl::closeDevice() {
 
 void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TImpl*>(userdata);
-    const int taken = self->Playing != nullptr ? self->Playing->Read(stream, length) : 0;
-    std::memset(stream + taken, self->DeviceFormat.silence, std::size_t(length - taken));
-    self->SilentBytes = taken < length ? self->SilentBytes + (length - taken) : 0;
+    const int leadIn = std::min(self->LeadInBytes, length);
+    self->LeadInBytes -= leadIn;
+    const int taken = self->Playing != nullptr && leadIn < length
+                          ? self->Playing->Read(stream + leadIn, length - leadIn)
+                          : 0;
+    const int sounding = leadIn + taken;
+    std::memset(stream, self->DeviceFormat.silence, std::size_t(leadIn));
+    std::memset(stream + sounding, self->DeviceFormat.silence, std::size_t(length - sounding));
+    self->SilentBytes = sounding < length ? self->SilentBytes + (length - sounding) : 0;
 }
 
 void HoldSoundStart(std::chrono::milliseconds longest) {

@@ -15,12 +15,12 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <csignal>
 #include <memory>
 #include <mutex>
 #include <ostream>
@@ -530,7 +530,11 @@ TEST_F(SoundPlayerTest, DeviceClosesWhenTheSoundHasEndedAndOpensForTheNext) {
     Player->Play(first);
     ASSERT_TRUE(waitFor([&] { return Capture->Closings() == 1; }));
     const auto heard = transcript(output());
-    ASSERT_GE(heard.size(), 2u) << testing::PrintToString(heard);
+    ASSERT_GE(heard.size(), 3u) << testing::PrintToString(heard);
+    // A short lead-in of silence: a sound server may drop the first moments
+    // of a new stream.
+    EXPECT_EQ(heard.front().Tag, 0);
+    EXPECT_GE(heard.front().Count, rate / 20);
     EXPECT_EQ(heard.back().Tag, 0);
     EXPECT_GE(heard.back().Count, rate / 10) << "the device closed right behind the sound";
 
