@@ -4,7 +4,8 @@
 // and the processor time the program spends on it up to then (all threads).
 // The sound device is open only while a cue plays, so a cue usually starts
 // from a closed device; after the server has gone and come back, the first
-// cue also reconnects. Runs its own PulseAudio server with a null sink.
+// cue also reconnects. Also the processor time of ten idle seconds. Runs its
+// own PulseAudio server with a null sink.
 
 #include <benchmark/benchmark.h>
 
@@ -144,6 +145,27 @@ BENCHMARK(BM_CueWithServerGone)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->Repetitions(10);
+
+// What the sound costs the process while nothing plays: processor time over
+// ten seconds once a cue has ended and the device has closed (the recording
+// of the output stopped, so only the program's own threads count).
+void BM_IdleAfterCue(benchmark::State& state) {
+    for (auto _ : state) {
+        PlayCue(POP);
+        heard->WaitForOnset(heard->Onsets(), 10s);
+        waitForSilence(CLOSED);
+        heard.reset();
+        const double processor = processSeconds();
+        std::this_thread::sleep_for(10s);
+        state.SetIterationTime(processSeconds() - processor);
+        heard = std::make_unique<MonitorRecording>(*server);
+    }
+}
+BENCHMARK(BM_IdleAfterCue)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(1);
 
 } // namespace
 
