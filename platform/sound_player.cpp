@@ -25,6 +25,7 @@ struct TSDL {
     decltype(&::SDL_SetHint) SetHint;
     decltype(&::SDL_InitSubSystem) InitSubSystem;
     decltype(&::SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
     decltype(&::SDL_TLSCleanup) TLSCleanup;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
@@ -59,6 +60,7 @@ const TSDL* loadSDL() {
         bind(sdl.SetHint, "SDL_SetHint");
         bind(sdl.InitSubSystem, "SDL_InitSubSystem");
         bind(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        bind(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
         bind(sdl.TLSCleanup, "SDL_TLSCleanup");
         bind(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
         bind(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
@@ -205,10 +207,12 @@ constexpr std::chrono::milliseconds LEAD_IN{50};
 // How often the worker looks at an open device: whether its sound has ended
 // and lingered, or the device has been lost.
 constexpr std::chrono::milliseconds WATCH_EVERY{100};
-// The least time between two tries to open the device. A try that fails
+// The least time between two tries to open the device, after one failed
+// try; it doubles with each further one, up to the longest. A try that fails
 // costs a few milliseconds and may make the system's audio libraries
-// complain on the console; a machine without sound asks at every press.
-constexpr std::chrono::seconds RETRY_AFTER{1};
+// complain on the console, and a machine without sound asks at every press.
+constexpr std::chrono::seconds FIRST_RETRY{1};
+constexpr std::chrono::seconds LONGEST_RETRY{32};
 
 } // namespace
 
@@ -224,8 +228,9 @@ constexpr std::chrono::seconds RETRY_AFTER{1};
 // lead-in of silence before its sound. Each sound opens the system's default
 // device afresh, which also follows the desktop when its default output
 // changes. A device that is lost (the sound server went away) or would not
-// open is tried again for a later sound, at most once every RETRY_AFTER;
-// sounds asked for in between are dropped, never played late.
+// open is tried again for a later sound, at most once a second (less often
+// while tries keep failing); sounds asked for in between are dropped, never
+// played late.
 class TSoundPlayer::TImpl {
 public:
     ~TImpl();
@@ -236,6 +241,7 @@ private:
     void serve(std::span<const std::byte> wav);
     void watchDevice();
     bool openDevice();
+    void failedTry(std::chrono::steady_clock::time_point now);
     long long deviceBytes(std::chrono::milliseconds time) const;
     bool startAudio();
     void stopAudio();
@@ -256,6 +262,7 @@ private:
     bool AudioStarted = false; // SDL's audio subsystem has started at least once
     bool AudioReady = false;   // and is up now
     std::chrono::steady_clock::time_point NextTry;
+    std::chrono::seconds RetryAfter = FIRST_RETRY;
     SDL_AudioDeviceID Device = 0;
     SDL_AudioSpec DeviceFormat{};
 
@@ -378,7 +385,7 @@ bool TSoundPlayer::TImpl::openDevice() {
             // Without an audio library or a driver that starts at all there
             // is no sound for the whole run: that costs nothing afterwards.
             NoAudio = !AudioStarted;
-            NextTry = now + RETRY_AFTER;
+            failedTry(now);
             return false;
         }
         fresh = true;
@@ -404,13 +411,19 @@ bool TSoundPlayer::TImpl::openDevice() {
     if (Device == 0) {
         // No device or sound server: silence until a later try.
         stopAudio();
-        NextTry = now + RETRY_AFTER;
+        failedTry(now);
         return false;
     }
+    RetryAfter = FIRST_RETRY;
     SilentBytes = 0;
     LeadInBytes = int(deviceBytes(LEAD_IN));
     SDL->PauseAudioDevice(Device, 0);
     return true;
+}
+
+void TSoundPlayer::TImpl::failedTry(std::chrono::steady_clock::time_point now) {
+    NextTry = now + RetryAfter;
+    RetryAfter = std::min(RetryAfter * 2, LONGEST_RETRY);
 }
 
 // How many bytes the open device plays in `time`, in whole frames.
@@ -437,7 +450,13 @@ bool TSoundPlayer::TImpl::startAudio() {
         SDL->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     }
     AudioReady = SDL->InitSubSystem(SDL_INIT_AUDIO) == 0;
-    AudioStarted = AudioStarted || AudioReady;
+    if (AudioReady && !AudioStarted) {
+        // Started again, the subsystem keeps to the driver that worked:
+        // without its sound server SDL would go on to the next driver, whose
+        // failing device makes the system's audio libraries complain.
+        SDL->SetHint(SDL_HINT_AUDIODRIVER, SDL->GetCurrentAudioDriver());
+        AudioStarted = true;
+    }
     return AudioReady;
 }
 
