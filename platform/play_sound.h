@@ -13,7 +13,8 @@ inline constexpr DWORD SND_RESOURCE = 0x00040004;
 // goes on, also through blocking waits. Every call first stops the sound
 // still playing, so the newest call wins and the same sound again starts
 // over. Sound is never vital: an unknown name, data that cannot be played or
-// a missing audio device all mean silence, and never a default sound.
+// a missing audio device all mean silence, and never a default sound. A
+// device that is lost or will not open is tried again for a later call.
 // Playing is always asynchronous and only resources are played, whatever
 // the other flags say. Returns TRUE when the resource was found.
 BOOL PlaySoundA(const char* name, HMODULE module, DWORD flags);

@@ -25,10 +25,12 @@ struct TSDL {
     decltype(&::SDL_SetHint) SetHint;
     decltype(&::SDL_InitSubSystem) InitSubSystem;
     decltype(&::SDL_QuitSubSystem) QuitSubSystem;
+    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
     decltype(&::SDL_TLSCleanup) TLSCleanup;
     decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
     decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
     decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
+    decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
     decltype(&::SDL_LockAudioDevice) LockAudioDevice;
     decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice;
     decltype(&::SDL_RWFromConstMem) RWFromConstMem;
@@ -58,10 +60,12 @@ const TSDL* loadSDL() {
         bind(sdl.SetHint, "SDL_SetHint");
         bind(sdl.InitSubSystem, "SDL_InitSubSystem");
         bind(sdl.QuitSubSystem, "SDL_QuitSubSystem");
+        bind(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
         bind(sdl.TLSCleanup, "SDL_TLSCleanup");
         bind(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
         bind(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
         bind(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
+        bind(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
         bind(sdl.LockAudioDevice, "SDL_LockAudioDevice");
         bind(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
         bind(sdl.RWFromConstMem, "SDL_RWFromConstMem");
@@ -190,13 +194,43 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
     return std::make_unique<TSound>(sdl, samples, length, converter, frameBytes, std::move(tail));
 }
 
+// How long the device goes on after a sound has ended. Long enough for the
+// sound's last samples to pass through the sound server's buffer before the
+// device closes (closing drops what the server has not played yet), and for
+// the presses of a game, a second or two apart, to find it still open.
+constexpr std::chrono::milliseconds LINGER{2000};
+// Silence a freshly opened device plays before its first sound. A sound
+// server turning its output over to a new stream drops or stalls the
+// stream's first few hundredths of a second now and then; heard in a sound,
+// that is a click.
+constexpr std::chrono::milliseconds LEAD_IN{50};
+// How often the worker looks at an open device: whether its sound has ended
+// and lingered, or the device has been lost.
+constexpr std::chrono::milliseconds WATCH_EVERY{100};
+// The least time between two tries to open the device, after one failed
+// try; it doubles with each further one, up to the longest. A try that fails
+// costs a few milliseconds and may make the system's audio libraries
+// complain on the console, and a machine without sound asks at every press.
+constexpr std::chrono::seconds FIRST_RETRY{1};
+constexpr std::chrono::seconds LONGEST_RETRY{32};
+
 } // namespace
 
 // Loading SDL, opening a device and decoding a long recording all take a
 // while, so all of it happens on a worker thread: Play only posts the newest
-// request. The worker opens the device once, decodes each request afresh
-// and swaps what SDL's audio callback reads under the device lock, so a new
-// sound cuts the old one off exactly. Only the sound playing is kept.
+// request. The worker decodes each request afresh and swaps what SDL's audio
+// callback reads under the device lock, so a new sound cuts the old one off
+// exactly. Only the sound playing is kept.
+//
+// The device is open only while a sound plays: once the sound has ended and
+// lingered, it closes, so the sound server can suspend its output and the
+// program spends nothing while silent. A device opened afresh plays a short
+// lead-in of silence before its sound. Each sound opens the system's default
+// device afresh, which also follows the desktop when its default output
+// changes. A device that is lost (the sound server went away) or would not
+// open is tried again for a later sound, at most once a second (less often
+// while tries keep failing); sounds asked for in between are dropped, never
+// played late.
 class TSoundPlayer::TImpl {
 public:
     ~TImpl();
@@ -205,7 +239,12 @@ public:
 private:
     void run();
     void serve(std::span<const std::byte> wav);
+    void watchDevice();
     bool openDevice();
+    void failedTry(std::chrono::steady_clock::time_point now);
+    long long deviceBytes(std::chrono::milliseconds time) const;
+    bool startAudio();
+    void stopAudio();
     void closeDevice();
     static void SDLCALL fill(void* userdata, Uint8* stream, int length);
 
@@ -219,13 +258,21 @@ private:
 
     // The worker's own.
     const TSDL* SDL = nullptr;
-    bool AudioReady = false;
-    bool DeviceTried = false;
+    bool NoAudio = false;      // no SDL, or no audio driver when first asked: never tried again
+    bool AudioStarted = false; // SDL's audio subsystem has started at least once
+    bool AudioReady = false;   // and is up now
+    std::chrono::steady_clock::time_point NextTry;
+    std::chrono::seconds RetryAfter = FIRST_RETRY;
     SDL_AudioDeviceID Device = 0;
     SDL_AudioSpec DeviceFormat{};
 
     // Shared between the worker and SDL's audio thread, under the device lock.
     std::unique_ptr<TSound> Playing;
+    // Bytes of silence handed to the device since the sound playing ended
+    // (or since the device opened without one).
+    long long SilentBytes = 0;
+    // Bytes of lead-in silence still to come before the sound.
+    int LeadInBytes = 0;
 };
 
 TSoundPlayer::TImpl::~TImpl() {
@@ -256,9 +303,21 @@ void TSoundPlayer::TImpl::run() {
     waitForStart(Stopping);
     std::unique_lock lock(Mutex);
     for (;;) {
-        Wake.wait(lock, [this] { return HasPending || Stopping; });
+        const auto asked = [this] { return HasPending || Stopping; };
+        // With the device closed the worker sleeps until asked: an idle
+        // program wakes for nothing.
+        if (Device == 0)
+            Wake.wait(lock, asked);
+        else
+            Wake.wait_for(lock, WATCH_EVERY, asked);
         if (Stopping)
             break;
+        if (!HasPending) {
+            lock.unlock();
+            watchDevice();
+            lock.lock();
+            continue;
+        }
         const std::span<const std::byte> wav = Pending;
         HasPending = false;
         lock.unlock();
@@ -267,6 +326,7 @@ void TSoundPlayer::TImpl::run() {
     }
     lock.unlock();
     closeDevice();
+    stopAudio();
     // SDL frees what it keeps for a thread (its error text) by itself only
     // for the threads it made.
     if (SDL != nullptr)
@@ -274,6 +334,7 @@ void TSoundPlayer::TImpl::run() {
 }
 
 void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
+    watchDevice();
     if (wav.empty() && Device == 0)
         return; // nothing is playing, so there is nothing to stop
     if (!openDevice())
@@ -287,33 +348,47 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
     }
     SDL->LockAudioDevice(Device);
     std::swap(Playing, sound);
+    SilentBytes = 0;
     SDL->UnlockAudioDevice(Device);
     // The sound cut off is freed here, outside the audio thread's way.
+}
+
+// Closes the device once its sound has ended and lingered, or once it has
+// been lost. A lost device also takes the audio subsystem down: SDL's
+// connection to a sound server that went away never comes back by itself.
+void TSoundPlayer::TImpl::watchDevice() {
+    if (Device == 0)
+        return;
+    if (SDL->GetAudioDeviceStatus(Device) == SDL_AUDIO_STOPPED) {
+        closeDevice();
+        stopAudio();
+        return;
+    }
+    SDL->LockAudioDevice(Device);
+    const bool ended = SilentBytes >= deviceBytes(LINGER);
+    SDL->UnlockAudioDevice(Device);
+    if (ended)
+        closeDevice();
 }
 
 bool TSoundPlayer::TImpl::openDevice() {
     if (Device != 0)
         return true;
-    // One try per run: a failing attempt can take a while and makes the
-    // system's audio libraries complain on the console.
-    if (DeviceTried)
+    if (NoAudio)
         return false;
-    DeviceTried = true;
-    SDL = loadSDL();
-    if (SDL == nullptr)
+    const auto now = std::chrono::steady_clock::now();
+    if (now < NextTry)
         return false;
+    bool fresh = false;
     if (!AudioReady) {
-        // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
-        // longer be stopped by them.
-        SDL->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // The "fact" chunk gives an ADPCM recording's exact length; without
-        // it the padding of the last block would be heard.
-        SDL->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
-        // A damaged recording stays silent rather than playing a fragment.
-        SDL->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-        if (SDL->InitSubSystem(SDL_INIT_AUDIO) != 0)
+        if (!startAudio()) {
+            // Without an audio library or a driver that starts at all there
+            // is no sound for the whole run: that costs nothing afterwards.
+            NoAudio = !AudioStarted;
+            failedTry(now);
             return false;
-        AudioReady = true;
+        }
+        fresh = true;
     }
     SDL_AudioSpec wanted{};
     wanted.freq = 44100;
@@ -322,29 +397,93 @@ bool TSoundPlayer::TImpl::openDevice() {
     wanted.samples = 512; // about 12 ms: the press cue must follow the press closely
     wanted.callback = &fill;
     wanted.userdata = this;
-    // Whatever the device prefers: recordings are converted to it as they
+    // The default device, by no name: the one the system prefers now.
+    // Whatever format it prefers: recordings are converted to it as they
     // play, and SDL need not convert a second time.
-    Device = SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
-    if (Device == 0)
-        return false; // no device or sound server: the program goes on in silence
+    const auto open = [&] {
+        return SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
+    };
+    Device = open();
+    // The sound server may have gone and come back while the device was
+    // closed, leaving the subsystem with a dead connection: start it afresh.
+    if (Device == 0 && !fresh && startAudio())
+        Device = open();
+    if (Device == 0) {
+        // No device or sound server: silence until a later try.
+        stopAudio();
+        failedTry(now);
+        return false;
+    }
+    RetryAfter = FIRST_RETRY;
+    SilentBytes = 0;
+    LeadInBytes = int(deviceBytes(LEAD_IN));
     SDL->PauseAudioDevice(Device, 0);
     return true;
+}
+
+void TSoundPlayer::TImpl::failedTry(std::chrono::steady_clock::time_point now) {
+    NextTry = now + RetryAfter;
+    RetryAfter = std::min(RetryAfter * 2, LONGEST_RETRY);
+}
+
+// How many bytes the open device plays in `time`, in whole frames.
+long long TSoundPlayer::TImpl::deviceBytes(std::chrono::milliseconds time) const {
+    const long long frameBytes =
+        (long long)DeviceFormat.channels * (SDL_AUDIO_BITSIZE(DeviceFormat.format) / 8);
+    return (long long)DeviceFormat.freq * time.count() / 1000 * frameBytes;
+}
+
+// Starts SDL's audio subsystem, afresh if it was up; loads SDL first.
+bool TSoundPlayer::TImpl::startAudio() {
+    stopAudio();
+    if (SDL == nullptr) {
+        SDL = loadSDL();
+        if (SDL == nullptr)
+            return false;
+        // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
+        // longer be stopped by them.
+        SDL->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The "fact" chunk gives an ADPCM recording's exact length; without
+        // it the padding of the last block would be heard.
+        SDL->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+        // A damaged recording stays silent rather than playing a fragment.
+        SDL->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+    }
+    AudioReady = SDL->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (AudioReady && !AudioStarted) {
+        // Started again, the subsystem keeps to the driver that worked:
+        // without its sound server SDL would go on to the next driver, whose
+        // failing device makes the system's audio libraries complain.
+        SDL->SetHint(SDL_HINT_AUDIODRIVER, SDL->GetCurrentAudioDriver());
+        AudioStarted = true;
+    }
+    return AudioReady;
+}
+
+void TSoundPlayer::TImpl::stopAudio() {
+    if (AudioReady)
+        SDL->QuitSubSystem(SDL_INIT_AUDIO);
+    AudioReady = false;
 }
 
 void TSoundPlayer::TImpl::closeDevice() {
     if (Device != 0)
         SDL->CloseAudioDevice(Device);
-    Playing.reset();
-    if (AudioReady)
-        SDL->QuitSubSystem(SDL_INIT_AUDIO);
     Device = 0;
-    AudioReady = false;
+    Playing.reset();
 }
 
 void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TImpl*>(userdata);
-    const int taken = self->Playing != nullptr ? self->Playing->Read(stream, length) : 0;
-    std::memset(stream + taken, self->DeviceFormat.silence, std::size_t(length - taken));
+    const int leadIn = std::min(self->LeadInBytes, length);
+    self->LeadInBytes -= leadIn;
+    const int taken = self->Playing != nullptr && leadIn < length
+                          ? self->Playing->Read(stream + leadIn, length - leadIn)
+                          : 0;
+    const int sounding = leadIn + taken;
+    std::memset(stream, self->DeviceFormat.silence, std::size_t(leadIn));
+    std::memset(stream + sounding, self->DeviceFormat.silence, std::size_t(length - sounding));
+    self->SilentBytes = sounding < length ? self->SilentBytes + (length - sounding) : 0;
 }
 
 void HoldSoundStart(std::chrono::milliseconds longest) {

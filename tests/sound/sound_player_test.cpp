@@ -1,24 +1,31 @@
 // The real player on SDL's disk audio driver, which writes everything the
 // device plays into a file: what would be heard is read back frame by frame.
-// The driver plays in real time, so the tests wait for content to appear,
-// never for a length of time.
+// The file is a pipe the test reads, so what every opening of the device
+// plays is kept in order, and each closing of the device is seen. The driver
+// plays in real time, so the tests wait for content to appear, never for a
+// length of time.
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
+#include <mutex>
 #include <ostream>
 #include <random>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,53 +130,181 @@ constexpr std::int16_t shortTag = 2000;
 constexpr int shortFrames = rate / 4;
 constexpr int heardEnough = 2000; // frames of a sound seen before the next request
 
+// The device's output: a pipe read on a thread of its own, everything the
+// device has written kept, and each time the device closed counted. It can
+// also stand for a sound server that has gone away: every device then loses
+// its output as soon as it writes (its writes find no reader), and nothing
+// it writes is kept.
+class TCapture {
+public:
+    explicit TCapture(const std::filesystem::path& dir) : dir(dir) {
+        std::filesystem::create_directory(dir);
+        if (::mkfifo(Path().c_str(), 0600) != 0)
+            throw std::runtime_error("no pipe");
+        reader = std::thread([this] { read(); });
+    }
+    ~TCapture() {
+        stopping = true;
+        reader.join();
+        std::filesystem::remove_all(dir);
+    }
+    TCapture(const TCapture&) = delete;
+    TCapture& operator=(const TCapture&) = delete;
+
+    // What SDL_DISKAUDIOFILE names.
+    std::filesystem::path Path() const { return dir / "output"; }
+
+    void Disconnect() { gone = true; }
+    void Connect() { gone = false; }
+
+    TBytes Bytes() const {
+        std::lock_guard lock(mutex);
+        return bytes;
+    }
+    int Closings() const {
+        std::lock_guard lock(mutex);
+        return closings;
+    }
+    // Devices that opened while disconnected and lost their output.
+    int Lost() const {
+        std::lock_guard lock(mutex);
+        return lost;
+    }
+    // A device has written to the pipe and not closed it yet.
+    bool Writing() const {
+        std::lock_guard lock(mutex);
+        return writing;
+    }
+    void Clear() {
+        std::lock_guard lock(mutex);
+        bytes.clear();
+        closings = 0;
+    }
+    // A device of this process has the pipe open.
+    bool DeviceHolds() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+            std::error_code unreadable;
+            if (std::filesystem::read_symlink(entry.path(), unreadable) == Path() &&
+                entry.path().filename() != std::to_string(readerFd.load()))
+                return true;
+        }
+        return false;
+    }
+
+private:
+    // Holds the pipe open for reading, so a device never waits to open it. A
+    // reader that has never had a writer sees no hang-up; one whose writer
+    // has closed reads the end and opens afresh.
+    void read() {
+        int fd = -1;
+        bool fdGone = false; // opened while disconnected
+        while (!stopping) {
+            if (fd >= 0 && fdGone != gone) {
+                closeReader(fd);
+                continue;
+            }
+            if (fd < 0) {
+                // While disconnected a device still holding the pipe must
+                // find no reader, or its writes would go on succeeding.
+                if (gone && DeviceHolds()) {
+                    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                    continue;
+                }
+                fdGone = gone;
+                fd = ::open(Path().c_str(), O_RDONLY | O_NONBLOCK);
+                readerFd = fd;
+                if (fd < 0)
+                    throw std::runtime_error("cannot read the pipe");
+            }
+            pollfd wait{fd, POLLIN, 0};
+            if (::poll(&wait, 1, 10) <= 0)
+                continue;
+            char chunk[65536];
+            const ssize_t got = ::read(fd, chunk, sizeof chunk);
+            std::lock_guard lock(mutex);
+            if (got > 0 && fdGone) {
+                ++lost;
+                closeReader(fd);
+            } else if (got > 0) {
+                writing = true;
+                for (ssize_t k = 0; k < got; ++k)
+                    bytes.push_back(std::byte(chunk[k]));
+            } else if (got == 0) {
+                closings += fdGone ? 0 : 1;
+                closeReader(fd);
+            }
+        }
+        if (fd >= 0)
+            closeReader(fd);
+    }
+    void closeReader(int& fd) {
+        readerFd = -1;
+        ::close(fd);
+        fd = -1;
+        writing = false;
+    }
+
+    std::filesystem::path dir;
+    std::thread reader;
+    std::atomic<bool> stopping = false;
+    std::atomic<bool> gone = false;
+    std::atomic<int> readerFd = -1;
+    mutable std::mutex mutex;
+    TBytes bytes;
+    int closings = 0;
+    int lost = 0;
+    bool writing = false;
+};
+
 class SoundPlayerTest : public testing::Test {
 protected:
     void SetUp() override {
-        Output = std::filesystem::temp_directory_path() /
-                 ("quadrel4-sound-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name() + ".raw");
+        // A write into a pipe nobody reads must fail, not end the test.
+        std::signal(SIGPIPE, SIG_IGN);
+        Capture = std::make_unique<TCapture>(
+            std::filesystem::temp_directory_path() /
+            ("quadrel4-sound-" + std::to_string(::getpid()) + "-" +
+             testing::UnitTest::GetInstance()->current_test_info()->name()));
         // Read by SDL when the audio subsystem starts and when a device opens.
         ::setenv("SDL_AUDIODRIVER", "disk", 1);
-        ::setenv("SDL_DISKAUDIOFILE", Output.c_str(), 1);
-        std::filesystem::remove(Output);
+        ::setenv("SDL_DISKAUDIOFILE", Capture->Path().c_str(), 1);
     }
     void TearDown() override {
         Player.reset();
         ReleaseSoundStart();
-        std::filesystem::remove(Output);
+        Capture.reset();
     }
 
-    TBytes output() const {
-        std::ifstream in(Output, std::ios::binary);
-        TBytes bytes;
-        std::transform(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(),
-                       std::back_inserter(bytes), [](char c) { return std::byte(c); });
-        return bytes;
-    }
+    TBytes output() const { return Capture->Bytes(); }
 
-    // Polls the output until `done` holds for it; false after a generous
-    // while, so a loaded machine only makes the test slower.
-    bool waitUntil(const std::function<bool(const TBytes&)>& done) const {
+    // Polls `done` until it holds; false after a generous while, so a loaded
+    // machine only makes the test slower.
+    static bool waitFor(const std::function<bool()>& done) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < deadline) {
-            if (done(output()))
+            if (done())
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
     }
+    bool waitUntil(const std::function<bool(const TBytes&)>& done) const {
+        return waitFor([&] { return done(output()); });
+    }
     bool waitForRuns(const std::function<bool(const std::vector<TRun>&)>& done) const {
         return waitUntil([&](const TBytes& bytes) { return done(sounds(transcript(bytes))); });
     }
 
-    // Closes the device, so the whole output is in the file.
+    // Ends the player, which closes the device, and waits for the last of
+    // its output.
     std::vector<TRun> finish() {
         Player.reset();
+        EXPECT_TRUE(waitFor([&] { return !Capture->Writing(); }));
         return sounds(transcript(output()));
     }
 
-    std::filesystem::path Output;
+    std::unique_ptr<TCapture> Capture;
     std::unique_ptr<TSoundPlayer> Player = std::make_unique<TSoundPlayer>();
 };
 
@@ -223,7 +358,7 @@ TEST_F(SoundPlayerTest, HeldStartPlaysTheNewestRequestOnceReleased) {
     Player->Play(first);
     Player->Play(second);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    EXPECT_FALSE(std::filesystem::exists(Output)) << "the device was opened while held";
+    EXPECT_FALSE(Capture->DeviceHolds()) << "the device was opened while held";
     ReleaseSoundStart();
     ASSERT_TRUE(waitUntil([](const TBytes& bytes) {
         const auto runs = transcript(bytes);
@@ -248,7 +383,7 @@ TEST_F(SoundPlayerTest, PlayerEndsAtOnceWhileTheStartIsHeld) {
     const auto started = std::chrono::steady_clock::now();
     Player.reset();
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
-    EXPECT_FALSE(std::filesystem::exists(Output));
+    EXPECT_FALSE(Capture->DeviceHolds());
 }
 
 // A recording in a format other than the device's: 8-bit mono at half the
@@ -313,7 +448,8 @@ TEST_F(SoundPlayerTest, UnplayableDataStopsTheSoundAndStaysSilent) {
     for (const TBadWave& bad : badWaves()) {
         SCOPED_TRACE(bad.What);
         // The last round's output must not pass for this round's.
-        std::filesystem::remove(Output);
+        finish();
+        Capture->Clear();
         Player = std::make_unique<TSoundPlayer>();
         Player->Play(wav);
         ASSERT_TRUE(
@@ -333,8 +469,10 @@ TEST_F(SoundPlayerTest, UnplayableDataStopsTheSoundAndStaysSilent) {
     }
 }
 
-// Through the service itself, with the program's own recordings. Its player
-// lives for the whole process, so the file is read while it still writes.
+// Through the service itself, with the program's own recordings: the pop,
+// then requests that name nothing to play, then the pop again; only the two
+// pops are heard. Its player lives for the whole process, so the output is
+// read while the device still plays.
 TEST_F(SoundPlayerTest, ServicePlaysTheProgramsResourcesAndNothingElse) {
     Player.reset();
     const auto pop = FindResourceData("WAVE", "RPOP");
@@ -344,14 +482,17 @@ TEST_F(SoundPlayerTest, ServicePlaysTheProgramsResourcesAndNothingElse) {
     const std::byte* const data = pop.data() + 44;
     ASSERT_EQ(std::memcmp(data - 8, "data", 4), 0);
     const TBytes samples(data, pop.data() + pop.size());
+    const auto pops = [&](const TBytes& bytes) {
+        std::vector<std::size_t> found;
+        for (auto at = bytes.begin();
+             (at = std::search(at, bytes.end(), samples.begin(), samples.end())) != bytes.end();
+             at += std::ptrdiff_t(samples.size()))
+            found.push_back(std::size_t(at - bytes.begin()));
+        return found;
+    };
 
     EXPECT_EQ(PlaySoundA("RPOP", HInstance, cueFlags), TRUE);
-    std::size_t popEnd = 0;
-    ASSERT_TRUE(waitUntil([&](const TBytes& bytes) {
-        const auto at = std::search(bytes.begin(), bytes.end(), samples.begin(), samples.end());
-        popEnd = std::size_t(at - bytes.begin()) + samples.size();
-        return at != bytes.end();
-    }));
+    ASSERT_TRUE(waitUntil([&](const TBytes& bytes) { return pops(bytes).size() == 1; }));
 
     struct TMiss {
         const char* Name;
@@ -365,14 +506,76 @@ TEST_F(SoundPlayerTest, ServicePlaysTheProgramsResourcesAndNothingElse) {
     for (const TMiss& miss : misses)
         EXPECT_EQ(PlaySoundA(miss.Name, miss.Module, miss.Flags), FALSE)
             << (miss.Name ? miss.Name : "no name");
-    // A second of output after the pop, and all of it silent.
+    // The device goes quiet and closes; the next pop opens it again.
+    ASSERT_TRUE(waitFor([&] { return Capture->Closings() == 1; }));
+    EXPECT_EQ(PlaySoundA("RPOP", HInstance, cueFlags), TRUE);
     TBytes bytes;
-    ASSERT_TRUE(waitUntil([&](const TBytes& now) {
-        bytes = now;
-        return now.size() >= popEnd + 4 * rate;
+    ASSERT_TRUE(waitFor([&] {
+        bytes = output();
+        return pops(bytes).size() == 2;
     }));
-    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(popEnd), bytes.end(),
-                            [](std::byte b) { return b == std::byte{0}; }));
+    const auto found = pops(bytes);
+    const auto silent = [](std::byte b) { return b == std::byte{0}; };
+    EXPECT_TRUE(std::all_of(bytes.begin(), bytes.begin() + std::ptrdiff_t(found[0]), silent));
+    EXPECT_TRUE(std::all_of(bytes.begin() + std::ptrdiff_t(found[0] + samples.size()),
+                            bytes.begin() + std::ptrdiff_t(found[1]), silent));
+}
+
+// Once a sound has ended the device closes, so the sound server can let its
+// output sleep, but only after the sound's last samples and some silence
+// have gone out. The next sound opens it again and is heard whole.
+TEST_F(SoundPlayerTest, DeviceClosesWhenTheSoundHasEndedAndOpensForTheNext) {
+    const TBytes first = makeWave(shortTag, shortFrames);
+    const TBytes second = makeWave(longTag, shortFrames);
+    Player->Play(first);
+    ASSERT_TRUE(waitFor([&] { return Capture->Closings() == 1; }));
+    const auto heard = transcript(output());
+    ASSERT_GE(heard.size(), 3u) << testing::PrintToString(heard);
+    // A short lead-in of silence: a sound server may drop the first moments
+    // of a new stream.
+    EXPECT_EQ(heard.front().Tag, 0);
+    EXPECT_GE(heard.front().Count, rate / 20);
+    EXPECT_EQ(heard.back().Tag, 0);
+    EXPECT_GE(heard.back().Count, rate / 10) << "the device closed right behind the sound";
+
+    Player->Play(second);
+    ASSERT_TRUE(waitFor([&] { return Capture->Closings() == 2; }));
+    const auto runs = sounds(transcript(output()));
+    ASSERT_EQ(runs.size(), 3u) << testing::PrintToString(runs);
+    EXPECT_EQ(runs[0], (TRun{shortTag, 0, shortFrames}));
+    EXPECT_EQ(runs[1].Tag, 0);
+    EXPECT_EQ(runs[2], (TRun{longTag, 0, shortFrames}));
+}
+
+// A device lost while it plays (the sound server has gone away) is closed,
+// and a later sound opens it again: while the server is still gone that
+// sound is lost with it, and is not kept to be played once the server is
+// back. A sound asked for after that is heard from its beginning.
+TEST_F(SoundPlayerTest, LostDeviceIsOpenedAgainForALaterSound) {
+    constexpr std::int16_t silentTimeTag = 3000, backTag = 4000;
+    const TBytes first = makeWave(longTag, longFrames);
+    const TBytes duringSilence = makeWave(silentTimeTag, shortFrames);
+    const TBytes back = makeWave(backTag, shortFrames);
+    Player->Play(first);
+    ASSERT_TRUE(
+        waitForRuns([](auto& runs) { return !runs.empty() && runs[0].Count >= heardEnough; }));
+    Capture->Disconnect();
+    ASSERT_TRUE(waitFor([&] { return !Capture->DeviceHolds(); })) << "the lost device stays open";
+
+    Player->Play(duringSilence);
+    ASSERT_TRUE(waitFor([&] { return Capture->Lost() == 1 && !Capture->DeviceHolds(); }))
+        << "no new device was tried";
+    Capture->Connect();
+    Player->Play(back);
+    ASSERT_TRUE(waitFor([&] { return Capture->Closings() == 1; }));
+
+    auto runs = finish();
+    std::erase_if(runs, [](const TRun& run) { return run.Tag == 0; });
+    ASSERT_EQ(runs.size(), 2u) << testing::PrintToString(runs);
+    EXPECT_EQ(runs[0].Tag, longTag);
+    EXPECT_EQ(runs[0].First, 0);
+    EXPECT_LT(runs[0].Count, longFrames);
+    EXPECT_EQ(runs[1], (TRun{backTag, 0, shortFrames}));
 }
 
 } // namespace
