@@ -74,8 +74,7 @@ public:
             if (key->key() == Qt::Key_F4) {
                 PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
             } else if (form->BorderIcons().Contains(biSystemMenu)) {
-                const QPoint corner = top->mapToGlobal(FormClientArea(*form)->geometry().topLeft());
-                ShowSystemMenu(form->Handle(), top->x() + 4, corner.y());
+                ShowSystemMenuUnderIcon(form->Handle());
             }
             return true;
         }
@@ -101,6 +100,10 @@ QIcon programIcon() {
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
+
+void TApplication::SetDesktopEntryId(const std::string& Id) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(Id));
+}
 
 void TApplication::Initialize() {
     if (initialized)

@@ -11,7 +11,9 @@
 #include <QWidget>
 #include <QWindow>
 #include <chrono>
+#include <cstdlib>
 #include <set>
+#include <xcb/xcb.h>
 
 #include "platform/application.h"
 #include "platform/application_p.h"
@@ -56,6 +58,32 @@ int titleHeight(TFormBorderStyle style) {
 }
 
 enum class TFrameButton { None, Minimize, Maximize, Close };
+
+// Where the window's top-left corner really is on the screen. On X the
+// toolkit's own idea of it can be stale: a window manager that moves its
+// frame around the window without telling it (weston's XWayland does) leaves
+// it at the old place, so ask the X server. Elsewhere (Wayland) the toolkit's
+// idea is what popups are placed against, whether the compositor honoured
+// it or not.
+QPoint screenTopLeft(QWidget& top) {
+    const QPoint believed = top.mapToGlobal(QPoint(0, 0));
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (x11 == nullptr || top.windowHandle() == nullptr || top.screen() == nullptr)
+        return believed;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(top.winId()), root, 0, 0),
+        nullptr);
+    if (reply == nullptr)
+        return believed;
+    const QPoint native(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    // Device pixels to the toolkit's, which scale about the screen's origin.
+    const QPoint origin = top.screen()->geometry().topLeft();
+    return origin + (native - origin) / top.devicePixelRatioF();
+}
 
 DWORD messageTime() {
     using namespace std::chrono;
@@ -105,6 +133,9 @@ private:
     bool dragMove = false;
     QPoint dragStart;
     QRect dragGeometry;
+    // Where move() puts the window: a window manager's own frame included,
+    // which geometry() leaves out.
+    QPoint dragPosition;
 };
 
 class TClientWidget : public QWidget {
@@ -383,8 +414,7 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (onTitle && IconRect().contains(point) && Form.BorderIcons().Contains(biSystemMenu)) {
-        const QPoint corner = mapToGlobal(QPoint(Border(), Border() + Title()));
-        ShowSystemMenu(Form.Handle(), corner.x(), corner.y());
+        ShowSystemMenuUnderIcon(Form.Handle());
         return;
     }
     const Qt::Edges edges = edgesAt(point);
@@ -397,12 +427,13 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
     dragMove = !edges;
     dragStart = event->globalPosition().toPoint();
     dragGeometry = geometry();
+    dragPosition = pos();
 }
 
 void TFrameWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = event->globalPosition().toPoint() - dragStart;
     if (dragMove) {
-        move(dragGeometry.topLeft() + delta);
+        move(dragPosition + delta);
         return;
     }
     if (!dragEdges)
@@ -807,6 +838,16 @@ void TCustomForm::WndProc(MSG& Message) {
     default:
         break;
     }
+}
+
+void ShowSystemMenuUnderIcon(HWND Wnd) {
+    HWND__* window = FindWindowHandle(Wnd);
+    if (window == nullptr)
+        return;
+    auto& frame = *static_cast<TFrameWidget*>(window->Frame);
+    const QPoint below =
+        screenTopLeft(frame) + QPoint(frame.Border(), frame.Border() + frame.Title());
+    ShowSystemMenu(Wnd, below.x(), below.y());
 }
 
 QWidget* FormClientArea(TCustomForm& Form) {

@@ -30,6 +30,11 @@ QWidget* FormClientArea(TCustomForm& Form);
 HWND__* FindWindowHandle(HWND Wnd);
 
 // Opens the window's system menu at screen point (X, Y) (the top-left of the
-// menu). The frame calls it for a click on the title-bar icon, a right click
-// on the title bar and Alt+Space. Provided by the menu services.
+// menu). The frame calls it for a right click on the title bar, at the
+// pointer. Provided by the menu services.
 void ShowSystemMenu(HWND Wnd, int X, int Y);
+
+// Opens the window's system menu under its title-bar icon, wherever the
+// window really is on the screen: for a click on the icon and the keyboard.
+// Provided by the frame.
+void ShowSystemMenuUnderIcon(HWND Wnd);
