@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
@@ -68,7 +69,8 @@ enum class TFrameButton { None, Minimize, Maximize, Close };
 QPoint screenTopLeft(QWidget& top) {
     const QPoint believed = top.mapToGlobal(QPoint(0, 0));
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (x11 == nullptr || top.windowHandle() == nullptr || top.screen() == nullptr)
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr || top.windowHandle() == nullptr || top.screen() == nullptr)
         return believed;
     xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
@@ -83,6 +85,21 @@ QPoint screenTopLeft(QWidget& top) {
     // Device pixels to the toolkit's, which scale about the screen's origin.
     const QPoint origin = top.screen()->geometry().topLeft();
     return origin + (native - origin) / top.devicePixelRatioF();
+}
+
+// The screen a form is centred on: the one that holds the main window, so a
+// dialog opens where the game is; for the main window itself the one the
+// desktop puts new windows on, where the pointer is.
+QScreen* placementScreen(TCustomForm& form) {
+    TCustomForm* main = Application->MainForm();
+    QScreen* screen = nullptr;
+    if (main != nullptr && main != &form && main->HandleAllocated()) {
+        QWidget& top = *main->Handle()->Frame;
+        screen = QGuiApplication::screenAt(screenTopLeft(top) + top.rect().center());
+    } else {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    }
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
 DWORD messageTime() {
@@ -698,10 +715,10 @@ void TCustomForm::SetVisible(bool Value) {
     if (!window->Placed) {
         window->Placed = true;
         if (position == poScreenCenter) {
-            QScreen* screen = QGuiApplication::primaryScreen();
+            QScreen* screen = placementScreen(*this);
             const QRect area = screen != nullptr ? screen->geometry() : QRect();
-            const int x = std::max(0, area.x() + (area.width() - frame.width()) / 2);
-            const int y = std::max(0, area.y() + (area.height() - frame.height()) / 2);
+            const int x = std::max(area.x(), area.x() + (area.width() - frame.width()) / 2);
+            const int y = std::max(area.y(), area.y() + (area.height() - frame.height()) / 2);
             frame.move(x, y);
         }
         Handle();
