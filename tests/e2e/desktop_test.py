@@ -57,7 +57,8 @@ class WestonDesktop:
             raise AssertionError("weston ended: " + self.weston_log()[-500:])
         base = {k: v for k, v in self.outer.env.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
-        self.wayland_env = dict(base, WAYLAND_DISPLAY=self.SOCKET, WAYLAND_DEBUG="1")
+        self.wayland_env = dict(base, WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
+                                WAYLAND_DEBUG="1")
         self.xwayland_env = dict(base, DISPLAY=listening().group(1))
 
     def weston_log(self):
@@ -135,8 +136,10 @@ class OnWayland(unittest.TestCase):
         }
         for name, how in ways.items():
             with self.subTest(name):
-                self.assertEqual(self.open_menu(how), UNDER_ICON)
-                self.desktop.keys("Escape")
+                try:
+                    self.assertEqual(self.open_menu(how), UNDER_ICON)
+                finally:
+                    self.desktop.keys("Escape")
 
     def test_2_every_window_names_the_desktop_entry(self):
         # The About dialog from the system menu's first entry.
@@ -200,10 +203,12 @@ class OnXWayland(unittest.TestCase):
         for name, how in ways.items():
             with self.subTest(name):
                 how()
-                self.assertEqual(self.desktop.outer.wait_for(self.menu, "the system menu"),
-                                 under_icon)
-                self.desktop.keys("Escape")
-                self.desktop.outer.wait_for(lambda: self.menu() is None, "the menu to close")
+                try:
+                    self.assertEqual(self.desktop.outer.wait_for(self.menu, "the system menu"),
+                                     under_icon)
+                finally:
+                    self.desktop.keys("Escape")
+                    self.desktop.outer.wait_for(lambda: self.menu() is None, "the menu to close")
 
 
 class OnX11(unittest.TestCase):
