@@ -2,11 +2,10 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,7 +85,8 @@ bool opens(std::string_view entry, bool checkPlugin, std::vector<std::string>& t
     }
     if (isWayland(name)) {
         if (checkPlugin && !waylandPluginInstalled()) {
-            tried.push_back(waylandDisplayName() + " (the toolkit's Wayland support is not installed)");
+            tried.push_back(waylandDisplayName() +
+                            " (the toolkit's Wayland support is not installed)");
             return false;
         }
         tried.push_back(waylandDisplayName());

@@ -27,8 +27,8 @@ int main() {
     const xcb_atom_t more = atom(connection, "_NET_STARTUP_INFO");
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     const uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
-    xcb_request_check(connection,
-                      xcb_change_window_attributes_checked(connection, root, XCB_CW_EVENT_MASK, &mask));
+    std::free(xcb_request_check(connection, xcb_change_window_attributes_checked(
+                                                connection, root, XCB_CW_EVENT_MASK, &mask)));
     std::printf("listening\n");
     std::fflush(stdout);
     // A message comes in pieces of 20 bytes: the first of type BEGIN, the
