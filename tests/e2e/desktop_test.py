@@ -43,6 +43,7 @@ class WestonDesktop:
     def __init__(self):
         self.outer = XSession(window_manager=None)
         self.runtime = self.outer.runtime
+        self.weston = None
         with self.outer.log("weston") as log:
             self.weston = subprocess.Popen(
                 ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
@@ -50,11 +51,14 @@ class WestonDesktop:
                  "--socket=" + self.SOCKET, "--idle-time=0", "--xwayland"],
                 env=self.outer.env, stdout=subprocess.DEVNULL, stderr=log)
         listening = lambda: re.search(r"xserver listening on display (:\d+)", self.weston_log())
-        self.outer.wait_for(lambda: self.weston.poll() is not None or listening(),
-                            "weston and its XWayland", timeout=30)
-        if self.weston.poll() is not None:
+        try:
+            self.outer.wait_for(lambda: self.weston.poll() is not None or listening(),
+                                "weston and its XWayland", timeout=30)
+            if self.weston.poll() is not None:
+                raise AssertionError("weston ended: " + self.weston_log()[-500:])
+        except BaseException:
             self.close()
-            raise AssertionError("weston ended: " + self.weston_log()[-500:])
+            raise
         base = {k: v for k, v in self.outer.env.items()
                 if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
         self.wayland_env = dict(base, WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
@@ -66,7 +70,7 @@ class WestonDesktop:
             return log.read()
 
     def close(self):
-        if self.weston.poll() is None:
+        if self.weston is not None and self.weston.poll() is None:
             self.weston.terminate()
             self.weston.wait(timeout=10)
         self.outer.close()
@@ -80,6 +84,12 @@ class WestonDesktop:
         self.outer.run("xdotool", "key", *keys)
 
 
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
 def menu_anchors(log):
     """Where each popup was asked to open, relative to its parent window."""
     return [tuple(map(int, m)) for m in
@@ -89,20 +99,16 @@ def menu_anchors(log):
 class OnWayland(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
+        # Cleanups run even when setting up fails half-way.
         cls.desktop = WestonDesktop()
+        cls.addClassCleanup(cls.desktop.close)
         cls.log_path = os.path.join(cls.desktop.runtime, "program.log")
         with open(cls.log_path, "w") as log:
             cls.program = subprocess.Popen([PROGRAM], env=cls.desktop.wayland_env,
                                            stdout=subprocess.DEVNULL, stderr=log)
+        cls.addClassCleanup(stop, cls.program)
         cls.desktop.outer.wait_for(lambda: cls.corner() is not None, "the window on the desktop",
                                    timeout=60)
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
-        cls.desktop.close()
 
     @classmethod
     def log(cls):
@@ -154,16 +160,11 @@ class OnXWayland(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.desktop = WestonDesktop()
+        cls.addClassCleanup(cls.desktop.close)
         cls.program = subprocess.Popen([PROGRAM], env=cls.desktop.xwayland_env,
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.addClassCleanup(stop, cls.program)
         cls.window = cls.desktop.outer.wait_for(cls.main_window, "the window", timeout=60)
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
-        cls.desktop.close()
 
     @classmethod
     def main_window(cls):

@@ -58,6 +58,7 @@ class DisplayChoice(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.x = XSession()
+        cls.addClassCleanup(cls.x.close)  # runs even when setting up fails
         cls.runtime = cls.x.runtime
         with cls.x.log("weston") as log:
             cls.weston = subprocess.Popen(
@@ -65,6 +66,7 @@ class DisplayChoice(unittest.TestCase):
                  "--idle-time=0", "--no-config"],
                 env=dict(cls.x.env, XDG_RUNTIME_DIR=cls.runtime), stdout=subprocess.DEVNULL,
                 stderr=log)
+        cls.addClassCleanup(cls.stop_weston)
         socket = os.path.join(cls.runtime, LIVE_W)
         cls.x.wait_for(lambda: os.path.exists(socket) or cls.weston.poll() is not None,
                        "the compositor", timeout=30)
@@ -72,11 +74,10 @@ class DisplayChoice(unittest.TestCase):
             raise AssertionError("weston ended: " + cls.x.stderr_tail(cls.weston))
 
     @classmethod
-    def tearDownClass(cls):
+    def stop_weston(cls):
         if cls.weston.poll() is None:
             cls.weston.terminate()
             cls.weston.wait(timeout=10)
-        cls.x.close()
 
     def environment(self, display, wayland, session, platform):
         env = {k: v for k, v in self.x.env.items()

@@ -23,7 +23,9 @@ class SelfMove(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.x = XSession(window_manager=("twm", "-f", TWMRC))
+        cls.addClassCleanup(cls.x.close)  # runs even when setting up fails
         cls.program = cls.x.start(PROGRAM)
+        cls.addClassCleanup(cls.stop_program)
         cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
         # twm has put its frame around the window once the window's parent
         # is no longer the root.
@@ -32,11 +34,10 @@ class SelfMove(unittest.TestCase):
                        "twm's frame around the window")
 
     @classmethod
-    def tearDownClass(cls):
+    def stop_program(cls):
         if cls.program.poll() is None:
             cls.program.kill()
             cls.program.wait()
-        cls.x.close()
 
     def position(self):
         return self.x.geometry(self.window)[:2]
