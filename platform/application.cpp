@@ -14,9 +14,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <xcb/xcb.h>
 
 #include "platform/application_p.h"
+#include "platform/display_p.h"
 #include "platform/font_map.h"
 #include "platform/form.h"
 #include "platform/messages.h"
@@ -95,35 +95,11 @@ public:
             PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
         } else if ((altKey || !controlTakesContextMenu(*widget)) &&
                    form->BorderIcons().Contains(biSystemMenu)) {
-            const QPoint corner = top->mapToGlobal(FormClientArea(*form)->geometry().topLeft());
-            ShowSystemMenu(form->Handle(), top->x() + 4, corner.y());
+            ShowSystemMenuUnderIcon(form->Handle());
         }
         return true;
     }
 };
-
-// Without this check the toolkit would abort with a core dump when there is
-// no X server to talk to.
-void requireDisplay() {
-    const char* platform = std::getenv("QT_QPA_PLATFORM");
-    if (platform != nullptr && *platform != '\0' && std::strncmp(platform, "xcb", 3) != 0)
-        return;
-    const char* session = std::getenv("XDG_SESSION_TYPE");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((platform == nullptr || *platform == '\0') && session != nullptr &&
-        std::strcmp(session, "wayland") == 0 && wayland != nullptr && *wayland != '\0')
-        return;
-    xcb_connection_t* connection = xcb_connect(nullptr, nullptr);
-    const bool failed = xcb_connection_has_error(connection) != 0;
-    xcb_disconnect(connection);
-    if (!failed)
-        return;
-    const char* display = std::getenv("DISPLAY");
-    std::fprintf(stderr, "%s: cannot open the display %s: no X server is available\n",
-                 program_invocation_short_name,
-                 display != nullptr && *display != '\0' ? display : "(DISPLAY is not set)");
-    std::exit(1);
-}
 
 // The program's icon: of each size the image in the most colours, as QIcon
 // keeps them. (Given a path, QIcon would look the file's type up in the MIME
@@ -144,12 +120,16 @@ TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
 
+void TApplication::SetDesktopEntryId(const std::string& Id) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(Id));
+}
+
 void TApplication::Initialize() {
     if (initialized)
         return;
     initialized = true;
     if (QApplication::instance() == nullptr) {
-        requireDisplay();
+        ChooseDisplay();
         const std::jthread fonts = WarmUpFontConfiguration();
         // The start-up cue waits for the first window's first paint (half a
         // second at most): SDL and its libraries load while it is shown.

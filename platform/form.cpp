@@ -1,6 +1,7 @@
 #include "platform/form.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QIcon>
 #include <QLinearGradient>
@@ -12,7 +13,9 @@
 #include <QWindow>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <set>
+#include <xcb/xcb.h>
 
 #include "platform/application.h"
 #include "platform/application_p.h"
@@ -73,6 +76,46 @@ QPoint logicalPixel(const QWidget& widget, const QMouseEvent& event) {
         event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
     const QPointF off = exact - event.position();
     return floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : event.position());
+// Where the window's top-left corner really is on the screen. On X the
+// toolkit's own idea of it can be stale: a window manager that moves its
+// frame around the window without telling it (weston's XWayland does) leaves
+// it at the old place, so ask the X server. Elsewhere (Wayland) the toolkit's
+// idea is what popups are placed against, whether the compositor honoured
+// it or not.
+QPoint screenTopLeft(QWidget& top) {
+    const QPoint believed = top.mapToGlobal(QPoint(0, 0));
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr || top.windowHandle() == nullptr || top.screen() == nullptr)
+        return believed;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(top.winId()), root, 0, 0),
+        nullptr);
+    if (reply == nullptr)
+        return believed;
+    const QPoint native(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    // Device pixels to the toolkit's, which scale about the screen's origin.
+    const QPoint origin = top.screen()->geometry().topLeft();
+    return origin + (native - origin) / top.devicePixelRatioF();
+}
+
+// The screen a form is centred on: the one that holds the main window, so a
+// dialog opens where the game is; for the main window itself the one the
+// desktop puts new windows on, where the pointer is.
+QScreen* placementScreen(TCustomForm& form) {
+    TCustomForm* main = Application->MainForm();
+    QScreen* screen = nullptr;
+    if (main != nullptr && main != &form && main->HandleAllocated()) {
+        QWidget& top = *main->Handle()->Frame;
+        screen = QGuiApplication::screenAt(screenTopLeft(top) + top.rect().center());
+    } else {
+        screen = QGuiApplication::screenAt(QCursor::pos());
+    }
+    return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
 
 DWORD messageTime() {
@@ -124,6 +167,9 @@ private:
     bool dragMove = false;
     QPoint dragStart;
     QRect dragGeometry;
+    // Where move() puts the window: a window manager's own frame included,
+    // which geometry() leaves out.
+    QPoint dragPosition;
 };
 
 class TClientWidget : public QWidget {
@@ -419,8 +465,7 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (onTitle && IconRect().contains(point) && Form.BorderIcons().Contains(biSystemMenu)) {
-        const QPoint corner = mapToGlobal(QPoint(Border(), Border() + Title()));
-        ShowSystemMenu(Form.Handle(), corner.x(), corner.y());
+        ShowSystemMenuUnderIcon(Form.Handle());
         return;
     }
     const Qt::Edges edges = edgesAt(point);
@@ -433,12 +478,13 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
     dragMove = !edges;
     dragStart = event->globalPosition().toPoint();
     dragGeometry = geometry();
+    dragPosition = pos();
 }
 
 void TFrameWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = event->globalPosition().toPoint() - dragStart;
     if (dragMove) {
-        move(dragGeometry.topLeft() + delta);
+        move(dragPosition + delta);
         return;
     }
     if (!dragEdges)
@@ -705,10 +751,10 @@ void TCustomForm::SetVisible(bool Value) {
     if (!window->Placed) {
         window->Placed = true;
         if (position == poScreenCenter) {
-            QScreen* screen = QGuiApplication::primaryScreen();
+            QScreen* screen = placementScreen(*this);
             const QRect area = screen != nullptr ? screen->geometry() : QRect();
-            const int x = std::max(0, area.x() + (area.width() - frame.width()) / 2);
-            const int y = std::max(0, area.y() + (area.height() - frame.height()) / 2);
+            const int x = std::max(area.x(), area.x() + (area.width() - frame.width()) / 2);
+            const int y = std::max(area.y(), area.y() + (area.height() - frame.height()) / 2);
             frame.move(x, y);
         }
         Handle();
@@ -849,6 +895,16 @@ void TCustomForm::WndProc(MSG& Message) {
     default:
         break;
     }
+}
+
+void ShowSystemMenuUnderIcon(HWND Wnd) {
+    HWND__* window = FindWindowHandle(Wnd);
+    if (window == nullptr)
+        return;
+    auto& frame = *static_cast<TFrameWidget*>(window->Frame);
+    const QPoint below =
+        screenTopLeft(frame) + QPoint(frame.Border(), frame.Border() + frame.Title());
+    ShowSystemMenu(Wnd, below.x(), below.y());
 }
 
 QWidget* FormClientArea(TCustomForm& Form) {

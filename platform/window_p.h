@@ -36,3 +36,8 @@ TCustomForm* FormOfWindow(const QWidget* Window);
 // on the title bar and the keys (Alt+Space, Shift+F10, Menu). Provided by
 // the menu services.
 void ShowSystemMenu(HWND Wnd, int X, int Y);
+
+// Opens the window's system menu under its title-bar icon, wherever the
+// window really is on the screen: for a click on the icon and the keyboard.
+// Provided by the frame.
+void ShowSystemMenuUnderIcon(HWND Wnd);

@@ -6,6 +6,7 @@
 
 int main() {
     try {
+        Application->SetDesktopEntryId(QUADREL_APP_ID);
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);

@@ -16,8 +16,13 @@ SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
 
 class XSession:
-    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT):
+    """window_manager: the command of the window manager, or None for none.
+    openbox is waited for until it announces itself; any other until it has
+    made its first windows."""
+
+    def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=("openbox",)):
         self.width, self.height = width, height
+        self.window_manager = window_manager
         self.runtime = tempfile.mkdtemp(prefix="q4-e2e-")
         os.chmod(self.runtime, 0o700)
         self.xvfb = self.wm = None
@@ -61,23 +66,29 @@ class XSession:
         self.env.pop("SESSION_MANAGER", None)
 
     def start_window_manager(self):
-        with self.log("openbox") as log:
-            self.wm = subprocess.Popen(["openbox"], env=self.env, stdout=subprocess.DEVNULL,
-                                       stderr=log)
+        if self.window_manager is None:
+            return
+        name = os.path.basename(self.window_manager[0])
+        with self.log(name) as log:
+            self.wm = subprocess.Popen(list(self.window_manager), env=self.env,
+                                       stdout=subprocess.DEVNULL, stderr=log)
+        if name == "openbox":
+            ready = lambda: "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK")
+        else:
+            ready = lambda: " 0 children" not in self.run("xwininfo", "-root", "-children")
         try:
             self.wait_for(lambda: self.wm.poll() is not None or self.xvfb.poll() is not None
-                          or "window id" in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
-                          "the window manager", timeout=20.0)
+                          or ready(), "the window manager", timeout=20.0)
         except AssertionError:
             pass
         if self.xvfb.poll() is not None:
             raise SessionFailed(f"Xvfb on {self.env['DISPLAY']} ended with status "
                                 f"{self.xvfb.returncode}: {self.stderr_tail(self.xvfb)}")
         if self.wm.poll() is not None:
-            raise SessionFailed(f"openbox ended with status {self.wm.returncode}: "
+            raise SessionFailed(f"{name} ended with status {self.wm.returncode}: "
                                 f"{self.stderr_tail(self.wm)}")
-        if "window id" not in self.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"):
-            raise SessionFailed(f"openbox on {self.env['DISPLAY']} did not announce itself "
+        if not ready():
+            raise SessionFailed(f"{name} on {self.env['DISPLAY']} was not ready "
                                 f"within 20 s: {self.stderr_tail(self.wm)}")
 
     def log(self, name):

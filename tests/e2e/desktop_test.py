@@ -1,0 +1,242 @@
+#!/usr/bin/env python3
+"""The program on desktops as a person meets them, tied to its desktop
+entry:
+
+- on a Wayland desktop (weston, as a window on an X server of its own, so
+  xdotool there is the person's keyboard and mouse): every window's app_id
+  is the entry's id, and the system menu opens under the window's icon from
+  the icon and from Alt+Space;
+- on that desktop's XWayland: after the window has been moved, the menu
+  still opens under the icon, at the window's new place;
+- on X11 (Xvfb with openbox): WM_CLASS matches the entry's StartupWMClass,
+  and the launcher's startup notification ends when the window shows.
+
+    desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES
+"""
+
+import os
+import re
+import subprocess
+import sys
+import unittest
+
+from xsession import XSession
+
+CAPTION = "Ovrin Tarvek Presents Quadrel 4"
+BORDER, TITLE = 3, 20                    # the main window's frame
+UNDER_ICON = (BORDER, BORDER + TITLE)    # where the system menu opens, from the window's corner
+TITLE_START = (0, 0, 128)                # the active title bar's colour at its left end
+PROGRAM, ENTRY, STARTUP_NOTICES = sys.argv[1:4]
+APP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
+
+
+def entry_value(key):
+    with open(ENTRY) as entry:
+        return re.search(rf"^{key}=(.*)$", entry.read(), re.M).group(1)
+
+
+class WestonDesktop:
+    """weston with XWayland, shown as a window on a bare X server."""
+
+    SOCKET = "q4-desktop"
+
+    def __init__(self):
+        self.outer = XSession(window_manager=None)
+        self.runtime = self.outer.runtime
+        self.weston = None
+        with self.outer.log("weston") as log:
+            self.weston = subprocess.Popen(
+                ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                 f"--width={self.outer.width}", f"--height={self.outer.height}",
+                 "--socket=" + self.SOCKET, "--idle-time=0", "--xwayland"],
+                env=self.outer.env, stdout=subprocess.DEVNULL, stderr=log)
+        listening = lambda: re.search(r"xserver listening on display (:\d+)", self.weston_log())
+        try:
+            self.outer.wait_for(lambda: self.weston.poll() is not None or listening(),
+                                "weston and its XWayland", timeout=30)
+            if self.weston.poll() is not None:
+                raise AssertionError("weston ended: " + self.weston_log()[-500:])
+        except BaseException:
+            self.close()
+            raise
+        base = {k: v for k, v in self.outer.env.items()
+                if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        self.wayland_env = dict(base, WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
+                                WAYLAND_DEBUG="1")
+        self.xwayland_env = dict(base, DISPLAY=listening().group(1))
+
+    def weston_log(self):
+        with open(os.path.join(self.runtime, "weston.log")) as log:
+            return log.read()
+
+    def close(self):
+        if self.weston is not None and self.weston.poll() is None:
+            self.weston.terminate()
+            self.weston.wait(timeout=10)
+        self.outer.close()
+
+    def xwayland(self, *command):
+        return subprocess.run(command, env=self.xwayland_env, capture_output=True,
+                              text=True).stdout
+
+    def keys(self, *keys):
+        """Typed on the desktop with the pointer resting on the compositor."""
+        self.outer.run("xdotool", "key", *keys)
+
+
+def stop(process):
+    if process.poll() is None:
+        process.kill()
+        process.wait()
+
+
+def menu_anchors(log):
+    """Where each popup was asked to open, relative to its parent window."""
+    return [tuple(map(int, m)) for m in
+            re.findall(r"xdg_positioner@\d+\.set_anchor_rect\((-?\d+), (-?\d+), 1, 1\)", log)]
+
+
+class OnWayland(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # Cleanups run even when setting up fails half-way.
+        cls.desktop = WestonDesktop()
+        cls.addClassCleanup(cls.desktop.close)
+        cls.log_path = os.path.join(cls.desktop.runtime, "program.log")
+        with open(cls.log_path, "w") as log:
+            cls.program = subprocess.Popen([PROGRAM], env=cls.desktop.wayland_env,
+                                           stdout=subprocess.DEVNULL, stderr=log)
+        cls.addClassCleanup(stop, cls.program)
+        cls.desktop.outer.wait_for(lambda: cls.corner() is not None, "the window on the desktop",
+                                   timeout=60)
+
+    @classmethod
+    def log(cls):
+        with open(cls.log_path, errors="replace") as log:
+            return log.read()
+
+    @classmethod
+    def corner(cls):
+        """The window's top-left on the screen, found by its active title
+        bar, whose left end is the window's corner plus the border."""
+        picture = cls.desktop.outer.screenshot()
+        for y in range(picture.height):
+            for x in range(picture.width):
+                if picture.at(x, y) == TITLE_START:
+                    return x - BORDER, y - BORDER
+        return None
+
+    def open_menu(self, how):
+        before = len(menu_anchors(self.log()))
+        how()
+        self.desktop.outer.wait_for(lambda: len(menu_anchors(self.log())) > before,
+                                    "the system menu", timeout=20)
+        return menu_anchors(self.log())[before]
+
+    def test_1_system_menu_opens_under_the_icon(self):
+        x, y = self.corner()
+        icon = (x + BORDER + 2 + 8, y + BORDER + 2 + 8)
+        ways = {
+            "Alt+Space": lambda: self.desktop.keys("alt+space"),
+            "the icon": lambda: self.desktop.outer.click(*icon),
+        }
+        for name, how in ways.items():
+            with self.subTest(name):
+                try:
+                    self.assertEqual(self.open_menu(how), UNDER_ICON)
+                finally:
+                    self.desktop.keys("Escape")
+
+    def test_2_every_window_names_the_desktop_entry(self):
+        # The About dialog from the system menu's first entry.
+        self.open_menu(lambda: self.desktop.keys("alt+space"))
+        self.desktop.keys("Down", "Return")
+        app_ids = lambda: re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self.log())
+        self.desktop.outer.wait_for(lambda: len(app_ids()) >= 2, "the About dialog", timeout=30)
+        self.assertEqual(app_ids(), [APP_ID, APP_ID])
+
+
+class OnXWayland(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.desktop = WestonDesktop()
+        cls.addClassCleanup(cls.desktop.close)
+        cls.program = subprocess.Popen([PROGRAM], env=cls.desktop.xwayland_env,
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        cls.addClassCleanup(stop, cls.program)
+        cls.window = cls.desktop.outer.wait_for(cls.main_window, "the window", timeout=60)
+
+    @classmethod
+    def main_window(cls):
+        found = cls.desktop.xwayland("xdotool", "search", "--onlyvisible", "--name",
+                                     "^" + re.escape(CAPTION) + "$").split()
+        return found[0] if found else None
+
+    def position(self, window):
+        info = self.desktop.xwayland("xwininfo", "-id", window)
+        return tuple(int(re.search(label + r":\s+(-?\d+)", info).group(1))
+                     for label in ("Absolute upper-left X", "Absolute upper-left Y"))
+
+    def menu(self):
+        """The system menu's place, once it is on the screen."""
+        found = self.desktop.xwayland("xdotool", "search", "--onlyvisible", "--class",
+                                      "quadrel4").split()
+        popups = [w for w in found if w != self.window]
+        return self.position(popups[0]) if popups else None
+
+    def test_system_menu_opens_under_the_icon_after_a_move(self):
+        x, y = self.position(self.window)
+        grab_x, grab_y = x + 250, y + BORDER + TITLE // 2
+        # At a person's pace: the compositor takes the move over only while
+        # the button is still down.
+        self.desktop.outer.run("xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1",
+                               "sleep", "0.3", "mousemove", str(grab_x + 50), str(grab_y + 40),
+                               "sleep", "0.3", "mousemove", str(grab_x + 100), str(grab_y + 80),
+                               "sleep", "0.3", "mouseup", "1")
+        self.desktop.outer.wait_for(lambda: self.position(self.window) != (x, y),
+                                    "the window to move")
+        x, y = self.position(self.window)
+        under_icon = (x + UNDER_ICON[0], y + UNDER_ICON[1])
+        ways = {
+            "the icon": lambda: self.desktop.outer.click(x + BORDER + 2 + 8, y + BORDER + 2 + 8),
+            "Alt+Space": lambda: self.desktop.keys("alt+space"),
+        }
+        for name, how in ways.items():
+            with self.subTest(name):
+                how()
+                try:
+                    self.assertEqual(self.desktop.outer.wait_for(self.menu, "the system menu"),
+                                     under_icon)
+                finally:
+                    self.desktop.keys("Escape")
+                    self.desktop.outer.wait_for(lambda: self.menu() is None, "the menu to close")
+
+
+class OnX11(unittest.TestCase):
+    def test_window_class_and_startup_notification_match_the_entry(self):
+        x = XSession()
+        try:
+            notices = subprocess.Popen([STARTUP_NOTICES], env=x.env, stdout=subprocess.PIPE,
+                                       text=True)
+            self.assertEqual(notices.stdout.readline().strip(), "listening")
+            launch = "q4-launcher-1_TIME42"
+            program = subprocess.Popen([PROGRAM], env=dict(x.env, DESKTOP_STARTUP_ID=launch),
+                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            try:
+                # The notice that ends the launcher's busy cursor, then the
+                # window it was for.
+                self.assertEqual(notices.stdout.readline().strip(), f"remove: ID={launch}")
+                window = x.wait_for(lambda: x.find_window(CAPTION), "the window")
+                wm_class = re.findall(r'"([^"]*)"', x.run("xprop", "-id", window, "WM_CLASS"))
+                self.assertIn(entry_value("StartupWMClass"), wm_class)
+            finally:
+                program.kill()
+                program.wait()
+                notices.kill()
+                notices.wait()
+        finally:
+            x.close()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
