@@ -22,26 +22,26 @@ namespace {
 // window systems) would be loaded and relocated before the window could
 // show. This is every call the player makes, each named once (without its
 // SDL_ prefix): the table's members and its loader are both made from it.
-#define Q4_SDL_CALLS(CALL)      \
-    CALL(SetHint)               \
-    CALL(InitSubSystem)         \
-    CALL(QuitSubSystem)         \
-    CALL(GetCurrentAudioDriver) \
-    CALL(TLSCleanup)            \
-    CALL(OpenAudioDevice)       \
-    CALL(CloseAudioDevice)      \
-    CALL(PauseAudioDevice)      \
-    CALL(GetAudioDeviceStatus)  \
-    CALL(LockAudioDevice)       \
-    CALL(UnlockAudioDevice)     \
-    CALL(RWFromConstMem)        \
-    CALL(LoadWAV_RW)            \
-    CALL(FreeWAV)               \
-    CALL(NewAudioStream)        \
-    CALL(AudioStreamPut)        \
-    CALL(AudioStreamGet)        \
-    CALL(AudioStreamAvailable)  \
-    CALL(AudioStreamFlush)      \
+#define Q4_SDL_CALLS(CALL)                                                                         \
+    CALL(SetHint)                                                                                  \
+    CALL(InitSubSystem)                                                                            \
+    CALL(QuitSubSystem)                                                                            \
+    CALL(GetCurrentAudioDriver)                                                                    \
+    CALL(TLSCleanup)                                                                               \
+    CALL(OpenAudioDevice)                                                                          \
+    CALL(CloseAudioDevice)                                                                         \
+    CALL(PauseAudioDevice)                                                                         \
+    CALL(GetAudioDeviceStatus)                                                                     \
+    CALL(LockAudioDevice)                                                                          \
+    CALL(UnlockAudioDevice)                                                                        \
+    CALL(RWFromConstMem)                                                                           \
+    CALL(LoadWAV_RW)                                                                               \
+    CALL(FreeWAV)                                                                                  \
+    CALL(NewAudioStream)                                                                           \
+    CALL(AudioStreamPut)                                                                           \
+    CALL(AudioStreamGet)                                                                           \
+    CALL(AudioStreamAvailable)                                                                     \
+    CALL(AudioStreamFlush)                                                                         \
     CALL(FreeAudioStream)
 
 struct TSDL {
