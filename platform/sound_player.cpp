@@ -20,28 +20,34 @@ namespace {
 // SDL, loaded by the sound thread when it first plays: linked into the
 // program, SDL and the forty-odd libraries it needs (sound servers, codecs,
 // window systems) would be loaded and relocated before the window could
-// show. These are all the calls the player makes.
+// show. This is every call the player makes, each named once (without its
+// SDL_ prefix): the table's members and its loader are both made from it.
+#define Q4_SDL_CALLS(CALL)                                                                         \
+    CALL(SetHint)                                                                                  \
+    CALL(InitSubSystem)                                                                            \
+    CALL(QuitSubSystem)                                                                            \
+    CALL(GetCurrentAudioDriver)                                                                    \
+    CALL(TLSCleanup)                                                                               \
+    CALL(OpenAudioDevice)                                                                          \
+    CALL(CloseAudioDevice)                                                                         \
+    CALL(PauseAudioDevice)                                                                         \
+    CALL(GetAudioDeviceStatus)                                                                     \
+    CALL(LockAudioDevice)                                                                          \
+    CALL(UnlockAudioDevice)                                                                        \
+    CALL(RWFromConstMem)                                                                           \
+    CALL(LoadWAV_RW)                                                                               \
+    CALL(FreeWAV)                                                                                  \
+    CALL(NewAudioStream)                                                                           \
+    CALL(AudioStreamPut)                                                                           \
+    CALL(AudioStreamGet)                                                                           \
+    CALL(AudioStreamAvailable)                                                                     \
+    CALL(AudioStreamFlush)                                                                         \
+    CALL(FreeAudioStream)
+
 struct TSDL {
-    decltype(&::SDL_SetHint) SetHint;
-    decltype(&::SDL_InitSubSystem) InitSubSystem;
-    decltype(&::SDL_QuitSubSystem) QuitSubSystem;
-    decltype(&::SDL_GetCurrentAudioDriver) GetCurrentAudioDriver;
-    decltype(&::SDL_TLSCleanup) TLSCleanup;
-    decltype(&::SDL_OpenAudioDevice) OpenAudioDevice;
-    decltype(&::SDL_CloseAudioDevice) CloseAudioDevice;
-    decltype(&::SDL_PauseAudioDevice) PauseAudioDevice;
-    decltype(&::SDL_GetAudioDeviceStatus) GetAudioDeviceStatus;
-    decltype(&::SDL_LockAudioDevice) LockAudioDevice;
-    decltype(&::SDL_UnlockAudioDevice) UnlockAudioDevice;
-    decltype(&::SDL_RWFromConstMem) RWFromConstMem;
-    decltype(&::SDL_LoadWAV_RW) LoadWAV_RW;
-    decltype(&::SDL_FreeWAV) FreeWAV;
-    decltype(&::SDL_NewAudioStream) NewAudioStream;
-    decltype(&::SDL_AudioStreamPut) AudioStreamPut;
-    decltype(&::SDL_AudioStreamGet) AudioStreamGet;
-    decltype(&::SDL_AudioStreamAvailable) AudioStreamAvailable;
-    decltype(&::SDL_AudioStreamFlush) AudioStreamFlush;
-    decltype(&::SDL_FreeAudioStream) FreeAudioStream;
+#define Q4_SDL_MEMBER(name) decltype(&::SDL_##name) name;
+    Q4_SDL_CALLS(Q4_SDL_MEMBER)
+#undef Q4_SDL_MEMBER
 };
 
 // Null when SDL is not installed or lacks a call: there is no sound then.
@@ -57,26 +63,9 @@ const TSDL* loadSDL() {
             call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
             complete = complete && call != nullptr;
         };
-        bind(sdl.SetHint, "SDL_SetHint");
-        bind(sdl.InitSubSystem, "SDL_InitSubSystem");
-        bind(sdl.QuitSubSystem, "SDL_QuitSubSystem");
-        bind(sdl.GetCurrentAudioDriver, "SDL_GetCurrentAudioDriver");
-        bind(sdl.TLSCleanup, "SDL_TLSCleanup");
-        bind(sdl.OpenAudioDevice, "SDL_OpenAudioDevice");
-        bind(sdl.CloseAudioDevice, "SDL_CloseAudioDevice");
-        bind(sdl.PauseAudioDevice, "SDL_PauseAudioDevice");
-        bind(sdl.GetAudioDeviceStatus, "SDL_GetAudioDeviceStatus");
-        bind(sdl.LockAudioDevice, "SDL_LockAudioDevice");
-        bind(sdl.UnlockAudioDevice, "SDL_UnlockAudioDevice");
-        bind(sdl.RWFromConstMem, "SDL_RWFromConstMem");
-        bind(sdl.LoadWAV_RW, "SDL_LoadWAV_RW");
-        bind(sdl.FreeWAV, "SDL_FreeWAV");
-        bind(sdl.NewAudioStream, "SDL_NewAudioStream");
-        bind(sdl.AudioStreamPut, "SDL_AudioStreamPut");
-        bind(sdl.AudioStreamGet, "SDL_AudioStreamGet");
-        bind(sdl.AudioStreamAvailable, "SDL_AudioStreamAvailable");
-        bind(sdl.AudioStreamFlush, "SDL_AudioStreamFlush");
-        bind(sdl.FreeAudioStream, "SDL_FreeAudioStream");
+#define Q4_SDL_BIND(name) bind(sdl.name, "SDL_" #name);
+        Q4_SDL_CALLS(Q4_SDL_BIND)
+#undef Q4_SDL_BIND
         return complete ? &sdl : nullptr;
     }();
     return loaded;
@@ -248,78 +237,78 @@ private:
     void closeDevice();
     static void SDLCALL fill(void* userdata, Uint8* stream, int length);
 
-    // Shared between the caller and the worker, under Mutex.
-    std::mutex Mutex;
-    std::condition_variable Wake;
-    std::span<const std::byte> Pending;
-    bool HasPending = false;
-    std::atomic<bool> Stopping = false;
-    std::thread Worker;
+    // Shared between the caller and the worker, under mutex.
+    std::mutex mutex;
+    std::condition_variable wake;
+    std::span<const std::byte> pending;
+    bool hasPending = false;
+    std::atomic<bool> stopping = false;
+    std::thread worker;
 
     // The worker's own.
-    const TSDL* SDL = nullptr;
-    bool NoAudio = false;      // no SDL, or no audio driver when first asked: never tried again
-    bool AudioStarted = false; // SDL's audio subsystem has started at least once
-    bool AudioReady = false;   // and is up now
-    std::chrono::steady_clock::time_point NextTry;
-    std::chrono::seconds RetryAfter = FIRST_RETRY;
-    SDL_AudioDeviceID Device = 0;
-    SDL_AudioSpec DeviceFormat{};
+    const TSDL* sdl = nullptr;
+    bool noAudio = false;      // no SDL, or no audio driver when first asked: never tried again
+    bool audioStarted = false; // SDL's audio subsystem has started at least once
+    bool audioReady = false;   // and is up now
+    std::chrono::steady_clock::time_point nextTry;
+    std::chrono::seconds retryAfter = FIRST_RETRY;
+    SDL_AudioDeviceID device = 0;
+    SDL_AudioSpec deviceFormat{};
 
     // Shared between the worker and SDL's audio thread, under the device lock.
-    std::unique_ptr<TSound> Playing;
+    std::unique_ptr<TSound> playing;
     // Bytes of silence handed to the device since the sound playing ended
     // (or since the device opened without one).
-    long long SilentBytes = 0;
+    long long silentBytes = 0;
     // Bytes of lead-in silence still to come before the sound.
-    int LeadInBytes = 0;
+    int leadInBytes = 0;
 };
 
 TSoundPlayer::TImpl::~TImpl() {
     {
-        std::lock_guard lock(Mutex);
-        Stopping = true;
+        std::lock_guard lock(mutex);
+        stopping = true;
     }
-    Wake.notify_one();
+    wake.notify_one();
     {
-        // A worker waiting at the start gate sees Stopping under its lock.
+        // A worker waiting at the start gate sees stopping under its lock.
         std::lock_guard gateLock(startGate().Mutex);
     }
     startGate().Changed.notify_all();
-    if (Worker.joinable())
-        Worker.join();
+    if (worker.joinable())
+        worker.join();
 }
 
 void TSoundPlayer::TImpl::Post(std::span<const std::byte> wav) {
-    std::lock_guard lock(Mutex);
-    Pending = wav;
-    HasPending = true;
-    if (!Worker.joinable())
-        Worker = std::thread(&TImpl::run, this);
-    Wake.notify_one();
+    std::lock_guard lock(mutex);
+    pending = wav;
+    hasPending = true;
+    if (!worker.joinable())
+        worker = std::thread(&TImpl::run, this);
+    wake.notify_one();
 }
 
 void TSoundPlayer::TImpl::run() {
-    waitForStart(Stopping);
-    std::unique_lock lock(Mutex);
+    waitForStart(stopping);
+    std::unique_lock lock(mutex);
     for (;;) {
-        const auto asked = [this] { return HasPending || Stopping; };
+        const auto asked = [this] { return hasPending || stopping; };
         // With the device closed the worker sleeps until asked: an idle
         // program wakes for nothing.
-        if (Device == 0)
-            Wake.wait(lock, asked);
+        if (device == 0)
+            wake.wait(lock, asked);
         else
-            Wake.wait_for(lock, WATCH_EVERY, asked);
-        if (Stopping)
+            wake.wait_for(lock, WATCH_EVERY, asked);
+        if (stopping)
             break;
-        if (!HasPending) {
+        if (!hasPending) {
             lock.unlock();
             watchDevice();
             lock.lock();
             continue;
         }
-        const std::span<const std::byte> wav = Pending;
-        HasPending = false;
+        const std::span<const std::byte> wav = pending;
+        hasPending = false;
         lock.unlock();
         serve(wav);
         lock.lock();
@@ -329,27 +318,27 @@ void TSoundPlayer::TImpl::run() {
     stopAudio();
     // SDL frees what it keeps for a thread (its error text) by itself only
     // for the threads it made.
-    if (SDL != nullptr)
-        SDL->TLSCleanup();
+    if (sdl != nullptr)
+        sdl->TLSCleanup();
 }
 
 void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
     watchDevice();
-    if (wav.empty() && Device == 0)
+    if (wav.empty() && device == 0)
         return; // nothing is playing, so there is nothing to stop
     if (!openDevice())
         return;
-    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(*SDL, wav, DeviceFormat);
+    std::unique_ptr<TSound> sound = wav.empty() ? nullptr : decode(*sdl, wav, deviceFormat);
     {
         // A newer request came in while this one was decoded: it wins.
-        std::lock_guard lock(Mutex);
-        if (HasPending || Stopping)
+        std::lock_guard lock(mutex);
+        if (hasPending || stopping)
             return;
     }
-    SDL->LockAudioDevice(Device);
-    std::swap(Playing, sound);
-    SilentBytes = 0;
-    SDL->UnlockAudioDevice(Device);
+    sdl->LockAudioDevice(device);
+    std::swap(playing, sound);
+    silentBytes = 0;
+    sdl->UnlockAudioDevice(device);
     // The sound cut off is freed here, outside the audio thread's way.
 }
 
@@ -357,34 +346,34 @@ void TSoundPlayer::TImpl::serve(std::span<const std::byte> wav) {
 // been lost. A lost device also takes the audio subsystem down: SDL's
 // connection to a sound server that went away never comes back by itself.
 void TSoundPlayer::TImpl::watchDevice() {
-    if (Device == 0)
+    if (device == 0)
         return;
-    if (SDL->GetAudioDeviceStatus(Device) == SDL_AUDIO_STOPPED) {
+    if (sdl->GetAudioDeviceStatus(device) == SDL_AUDIO_STOPPED) {
         closeDevice();
         stopAudio();
         return;
     }
-    SDL->LockAudioDevice(Device);
-    const bool ended = SilentBytes >= deviceBytes(LINGER);
-    SDL->UnlockAudioDevice(Device);
+    sdl->LockAudioDevice(device);
+    const bool ended = silentBytes >= deviceBytes(LINGER);
+    sdl->UnlockAudioDevice(device);
     if (ended)
         closeDevice();
 }
 
 bool TSoundPlayer::TImpl::openDevice() {
-    if (Device != 0)
+    if (device != 0)
         return true;
-    if (NoAudio)
+    if (noAudio)
         return false;
     const auto now = std::chrono::steady_clock::now();
-    if (now < NextTry)
+    if (now < nextTry)
         return false;
     bool fresh = false;
-    if (!AudioReady) {
+    if (!audioReady) {
         if (!startAudio()) {
             // Without an audio library or a driver that starts at all there
             // is no sound for the whole run: that costs nothing afterwards.
-            NoAudio = !AudioStarted;
+            noAudio = !audioStarted;
             failedTry(now);
             return false;
         }
@@ -401,89 +390,89 @@ bool TSoundPlayer::TImpl::openDevice() {
     // Whatever format it prefers: recordings are converted to it as they
     // play, and SDL need not convert a second time.
     const auto open = [&] {
-        return SDL->OpenAudioDevice(nullptr, 0, &wanted, &DeviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
+        return sdl->OpenAudioDevice(nullptr, 0, &wanted, &deviceFormat, SDL_AUDIO_ALLOW_ANY_CHANGE);
     };
-    Device = open();
+    device = open();
     // The sound server may have gone and come back while the device was
     // closed, leaving the subsystem with a dead connection: start it afresh.
-    if (Device == 0 && !fresh && startAudio())
-        Device = open();
-    if (Device == 0) {
+    if (device == 0 && !fresh && startAudio())
+        device = open();
+    if (device == 0) {
         // No device or sound server: silence until a later try.
         stopAudio();
         failedTry(now);
         return false;
     }
-    RetryAfter = FIRST_RETRY;
-    SilentBytes = 0;
-    LeadInBytes = int(deviceBytes(LEAD_IN));
-    SDL->PauseAudioDevice(Device, 0);
+    retryAfter = FIRST_RETRY;
+    silentBytes = 0;
+    leadInBytes = int(deviceBytes(LEAD_IN));
+    sdl->PauseAudioDevice(device, 0);
     return true;
 }
 
 void TSoundPlayer::TImpl::failedTry(std::chrono::steady_clock::time_point now) {
-    NextTry = now + RetryAfter;
-    RetryAfter = std::min(RetryAfter * 2, LONGEST_RETRY);
+    nextTry = now + retryAfter;
+    retryAfter = std::min(retryAfter * 2, LONGEST_RETRY);
 }
 
 // How many bytes the open device plays in `time`, in whole frames.
 long long TSoundPlayer::TImpl::deviceBytes(std::chrono::milliseconds time) const {
     const long long frameBytes =
-        (long long)DeviceFormat.channels * (SDL_AUDIO_BITSIZE(DeviceFormat.format) / 8);
-    return (long long)DeviceFormat.freq * time.count() / 1000 * frameBytes;
+        (long long)deviceFormat.channels * (SDL_AUDIO_BITSIZE(deviceFormat.format) / 8);
+    return (long long)deviceFormat.freq * time.count() / 1000 * frameBytes;
 }
 
 // Starts SDL's audio subsystem, afresh if it was up; loads SDL first.
 bool TSoundPlayer::TImpl::startAudio() {
     stopAudio();
-    if (SDL == nullptr) {
-        SDL = loadSDL();
-        if (SDL == nullptr)
+    if (sdl == nullptr) {
+        sdl = loadSDL();
+        if (sdl == nullptr)
             return false;
         // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
         // longer be stopped by them.
-        SDL->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // The "fact" chunk gives an ADPCM recording's exact length; without
         // it the padding of the last block would be heard.
-        SDL->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
+        sdl->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
         // A damaged recording stays silent rather than playing a fragment.
-        SDL->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+        sdl->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     }
-    AudioReady = SDL->InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (AudioReady && !AudioStarted) {
+    audioReady = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audioReady && !audioStarted) {
         // Started again, the subsystem keeps to the driver that worked:
         // without its sound server SDL would go on to the next driver, whose
         // failing device makes the system's audio libraries complain.
-        SDL->SetHint(SDL_HINT_AUDIODRIVER, SDL->GetCurrentAudioDriver());
-        AudioStarted = true;
+        sdl->SetHint(SDL_HINT_AUDIODRIVER, sdl->GetCurrentAudioDriver());
+        audioStarted = true;
     }
-    return AudioReady;
+    return audioReady;
 }
 
 void TSoundPlayer::TImpl::stopAudio() {
-    if (AudioReady)
-        SDL->QuitSubSystem(SDL_INIT_AUDIO);
-    AudioReady = false;
+    if (audioReady)
+        sdl->QuitSubSystem(SDL_INIT_AUDIO);
+    audioReady = false;
 }
 
 void TSoundPlayer::TImpl::closeDevice() {
-    if (Device != 0)
-        SDL->CloseAudioDevice(Device);
-    Device = 0;
-    Playing.reset();
+    if (device != 0)
+        sdl->CloseAudioDevice(device);
+    device = 0;
+    playing.reset();
 }
 
 void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length) {
     auto* self = static_cast<TImpl*>(userdata);
-    const int leadIn = std::min(self->LeadInBytes, length);
-    self->LeadInBytes -= leadIn;
-    const int taken = self->Playing != nullptr && leadIn < length
-                          ? self->Playing->Read(stream + leadIn, length - leadIn)
+    const int leadIn = std::min(self->leadInBytes, length);
+    self->leadInBytes -= leadIn;
+    const int taken = self->playing != nullptr && leadIn < length
+                          ? self->playing->Read(stream + leadIn, length - leadIn)
                           : 0;
     const int sounding = leadIn + taken;
-    std::memset(stream, self->DeviceFormat.silence, std::size_t(leadIn));
-    std::memset(stream + sounding, self->DeviceFormat.silence, std::size_t(length - sounding));
-    self->SilentBytes = sounding < length ? self->SilentBytes + (length - sounding) : 0;
+    std::memset(stream, self->deviceFormat.silence, std::size_t(leadIn));
+    std::memset(stream + sounding, self->deviceFormat.silence, std::size_t(length - sounding));
+    self->silentBytes = sounding < length ? self->silentBytes + (length - sounding) : 0;
 }
 
 void HoldSoundStart(std::chrono::milliseconds longest) {
@@ -504,10 +493,10 @@ void ReleaseSoundStart() {
     gate.Changed.notify_all();
 }
 
-TSoundPlayer::TSoundPlayer() : Impl(std::make_unique<TImpl>()) {}
+TSoundPlayer::TSoundPlayer() : impl(std::make_unique<TImpl>()) {}
 
 TSoundPlayer::~TSoundPlayer() = default;
 
 void TSoundPlayer::Play(std::span<const std::byte> wav) {
-    Impl->Post(wav);
+    impl->Post(wav);
 }

@@ -23,7 +23,7 @@ public:
 
 private:
     class TImpl;
-    std::unique_ptr<TImpl> Impl;
+    std::unique_ptr<TImpl> impl;
 };
 
 // The start of sound output can be held back while a program brings up its

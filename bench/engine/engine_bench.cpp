@@ -3,32 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdint>
-#include <utility>
-#include <vector>
-
 #include "engine/evaluation.h"
 #include "engine/search.h"
+#include "tests/support/board_columns.h"
 
 namespace {
-
-using TDiscs = std::vector<std::pair<std::int32_t, std::int32_t>>;
-
-// Twenty discs in, no four, every column open (heights 4, 2, 3, 4, 3, 2, 2):
-// a middle-game search with leaves of 24 discs.
-void setUpMidgame() {
-    const TDiscs greens = {{1, 2}, {2, 2}, {3, 1}, {4, 1}, {4, 2},
-                           {4, 4}, {5, 1}, {6, 2}, {7, 1}, {7, 2}};
-    const TDiscs yellows = {{1, 1}, {1, 3}, {1, 4}, {2, 1}, {3, 2},
-                            {3, 3}, {4, 3}, {5, 2}, {5, 3}, {6, 1}};
-    ClearBoard();
-    for (const auto& [col, row] : greens) {
-        Board[col][row] = clGreen;
-    }
-    for (const auto& [col, row] : yellows) {
-        Board[col][row] = clYellow;
-    }
-}
 
 constexpr auto noEvents = [] {};
 
@@ -46,14 +25,16 @@ void BM_SearchEmptyBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_SearchEmptyBoard)->Unit(benchmark::kMicrosecond);
 
+// Twenty discs in, every column open: a middle-game search with leaves of 24
+// discs.
 void BM_SearchMidgame(benchmark::State& state) {
-    setUpMidgame();
+    SetUpBoard(MIDGAME);
     searchFrom(state);
 }
 BENCHMARK(BM_SearchMidgame)->Unit(benchmark::kMicrosecond);
 
 void BM_EvaluateMidgame(benchmark::State& state) {
-    setUpMidgame();
+    SetUpBoard(MIDGAME);
     for ([[maybe_unused]] auto _ : state) {
         benchmark::DoNotOptimize(EvaluatePosition());
         benchmark::ClobberMemory();

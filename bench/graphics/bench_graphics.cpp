@@ -1,6 +1,7 @@
-// The main window's full redraw: 42 cells of four shapes each into a
-// 750 x 550 bitmap, the block copy into the 750 x 468 client area, and the
-// banner written twice in bold 96 px "Arial". Target: median <= 1 ms.
+// The drawing primitives the main window's redraw is made of, each on its
+// own: 42 cells of four shapes each into a 750 x 550 bitmap, the block copy
+// into the 750 x 468 client area, and the banner written twice in bold 96 px
+// "Arial". The real DrawBoard, all three together, is timed in bench_forms.
 
 #include "platform/bitmap.h"
 #include "platform/canvas_p.h"
@@ -14,11 +15,11 @@
 namespace {
 
 // A board in mid-game: empty, the person's and the computer's cells.
-constexpr TColor cellColours[] = {0xFFFFFF, 0x008000, 0x00FFFF};
-constexpr char banner[] = "QUADREL 4";
+constexpr TColor CELL_COLOURS[] = {0xFFFFFF, 0x008000, 0x00FFFF};
+constexpr char BANNER[] = "QUADREL 4";
 
-struct Window {
-    Window() : Surface(750, 468, QImage::Format_RGB32), Canvas(std::make_unique<HDC__>(Surface)) {
+struct TWindow {
+    TWindow() : Surface(750, 468, QImage::Format_RGB32), Canvas(std::make_unique<HDC__>(Surface)) {
         Surface.fill(0xFFFFFFFF);
         Canvas.Font->Name = "Arial";
         Canvas.Font->Height = -96;
@@ -39,7 +40,7 @@ struct Window {
                 cv->Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
                 cv->Brush->Color = clBlue;
                 cv->Ellipse(x1, y1, x2, y2);
-                cv->Brush->Color = cellColours[(i * 5 + j * 3) % 3];
+                cv->Brush->Color = CELL_COLOURS[(i * 5 + j * 3) % 3];
                 cv->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
             }
         }
@@ -49,13 +50,13 @@ struct Window {
     }
     void DrawBanner() {
         HDC dc = Canvas.Handle();
-        const int length = static_cast<int>(std::strlen(banner));
+        const int length = static_cast<int>(std::strlen(BANNER));
         SetTextColor(dc, 0x000000);
         SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, 110, 180, banner, length);
+        TextOutA(dc, 110, 180, BANNER, length);
         SetTextColor(dc, 0x00FFFF);
         SetBkMode(dc, TRANSPARENT);
-        TextOutA(dc, 116, 186, banner, length);
+        TextOutA(dc, 116, 186, BANNER, length);
     }
 
     QImage Surface;
@@ -63,18 +64,8 @@ struct Window {
     TBitmap Picture;
 };
 
-void BM_DrawBoard(benchmark::State& state) {
-    Window window;
-    for (auto _ : state) {
-        window.DrawCells();
-        window.CopyToWindow();
-        window.DrawBanner();
-    }
-}
-BENCHMARK(BM_DrawBoard)->Unit(benchmark::kMillisecond);
-
 void BM_Cells(benchmark::State& state) {
-    Window window;
+    TWindow window;
     for (auto _ : state) {
         window.DrawCells();
     }
@@ -82,7 +73,7 @@ void BM_Cells(benchmark::State& state) {
 BENCHMARK(BM_Cells)->Unit(benchmark::kMillisecond);
 
 void BM_BlockCopy(benchmark::State& state) {
-    Window window;
+    TWindow window;
     for (auto _ : state) {
         window.CopyToWindow();
     }
@@ -90,7 +81,7 @@ void BM_BlockCopy(benchmark::State& state) {
 BENCHMARK(BM_BlockCopy)->Unit(benchmark::kMillisecond);
 
 void BM_Banner(benchmark::State& state) {
-    Window window;
+    TWindow window;
     for (auto _ : state) {
         window.DrawBanner();
     }

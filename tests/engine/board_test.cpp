@@ -7,7 +7,7 @@
 
 #include "engine/board.h"
 #include "engine/range_error.h"
-#include "tests/engine/board_setup.h"
+#include "tests/support/board_columns.h"
 
 TEST(ClearBoard, EmptiesEveryCellWhateverItHeld) {
     for (std::int32_t col = 1; col <= COLUMN_COUNT; ++col) {

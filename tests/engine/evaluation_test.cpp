@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "engine/evaluation.h"
-#include "tests/engine/board_setup.h"
+#include "tests/support/board_columns.h"
 
 struct TValueCase {
     const char* Name;
-    std::vector<TCell> Greens;
-    std::vector<TCell> Yellows;
+    TColumns Position;
     std::int32_t GreenScore;
     std::int32_t YellowScore;
     std::int32_t Value;
@@ -24,7 +23,7 @@ class EvaluationTest : public testing::TestWithParam<TValueCase> {};
 
 TEST_P(EvaluationTest, ScoresAndValue) {
     const TValueCase& c = GetParam();
-    SetUpBoard(c.Greens, c.Yellows);
+    SetUpBoard(c.Position);
     EXPECT_EQ(ColourScore(clGreen), c.GreenScore);
     EXPECT_EQ(ColourScore(clYellow), c.YellowScore);
     EXPECT_EQ(EvaluatePosition(), c.Value);
@@ -33,50 +32,29 @@ TEST_P(EvaluationTest, ScoresAndValue) {
 INSTANTIATE_TEST_SUITE_P(
     Positions, EvaluationTest,
     testing::Values(
-        TValueCase{"Empty", {}, {}, 0, 0, 0},
+        TValueCase{"Empty", {}, 0, 0, 0},
         // Every direction counts the disc itself.
-        TValueCase{"OneDiscBottomLeft", {{1, 1}}, {}, 4, 0, -4},
-        TValueCase{"OneDiscTopRight", {{7, 6}}, {}, 4, 0, -4},
-        TValueCase{"OneDiscMiddle", {{4, 3}}, {}, 4, 0, -4},
+        TValueCase{"OneDiscBottomLeft", {"G"}, 4, 0, -4},
+        TValueCase{"OneDiscTopRight", {"", "", "", "", "", "", ".....G"}, 4, 0, -4},
+        TValueCase{"OneDiscMiddle", {"", "", "", "..G"}, 4, 0, -4},
         // (1,1) adds 1 + 2 + 1 + 1, (2,1) adds 4.
-        TValueCase{"TwoInARow", {{1, 1}, {2, 1}}, {}, 9, 0, -9},
+        TValueCase{"TwoInARow", {"G", "G"}, 9, 0, -9},
         // The scan stops right after (1,1), where the four starts.
-        TValueCase{"PersonsVerticalFour", {{1, 1}, {1, 2}, {1, 3}, {1, 4}}, {}, 100003, 0, -100000},
+        TValueCase{"PersonsVerticalFour", {"GGGG"}, 100003, 0, -100000},
         // A falling diagonal is found from its upper left cell, in the last
         // direction, before the early stop is tested.
-        TValueCase{"PersonsFallingDiagonal",
-                   {{1, 4}, {2, 3}, {3, 2}, {4, 1}},
-                   {{1, 1}, {1, 2}, {1, 3}, {2, 1}, {2, 2}, {3, 1}},
-                   100003,
-                   37,
-                   -100000},
+        TValueCase{"PersonsFallingDiagonal", {"YYYG", "YYG", "YG", "G"}, 100003, 37, -100000},
         // The person's four decides alone.
-        TValueCase{"FourEach",
-                   {{2, 1}, {2, 2}, {2, 3}, {2, 4}},
-                   {{1, 1}, {1, 2}, {1, 3}, {1, 4}},
-                   100003,
-                   100003,
-                   -100000},
+        TValueCase{"FourEach", {"YYYY", "GGGG"}, 100003, 100003, -100000},
         // A computer's four is not a fixed value: the person's score is taken off.
-        TValueCase{"ComputersFourAgainstThree",
-                   {{1, 2}, {2, 2}, {3, 2}},
-                   {{1, 1}, {2, 1}, {3, 1}, {4, 1}},
-                   15,
-                   100003,
-                   99988},
+        TValueCase{"ComputersFourAgainstThree", {"YG", "YG", "YG", "Y"}, 15, 100003, 99988},
         // (1,2), (1,3), (1,4) and (7,1) come after the stop and add nothing.
-        TValueCase{
-            "DiscsAfterTheStop", {}, {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {7, 1}}, 0, 100003, 100003},
-        TValueCase{"TwoFoursFromOneCell",
-                   {{2, 2}, {3, 2}, {5, 1}},
-                   {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {3, 1}, {4, 1}},
-                   13,
-                   200002,
-                   199989},
-        TValueCase{"FiveInARow", {}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}}, 0, 100003, 100003},
+        TValueCase{"DiscsAfterTheStop", {"YYYY", "", "", "", "", "", "Y"}, 0, 100003, 100003},
+        TValueCase{"TwoFoursFromOneCell", {"YYYY", "YG", "YG", "Y", "G"}, 13, 200002, 199989},
+        TValueCase{"FiveInARow", {"Y", "Y", "Y", "Y", "Y"}, 0, 100003, 100003},
         // Counted cell by cell (each disc: up, right, up-right, down-right):
         // greens 5+5+7+6+5+4+5+6+5+4, yellows 5+5+4+6+6+6+7+6+4+4.
-        TValueCase{"Midgame", MIDGAME_GREENS, MIDGAME_YELLOWS, 52, 53, 1}),
+        TValueCase{"Midgame", MIDGAME, 52, 53, 1}),
     [](const testing::TestParamInfo<TValueCase>& info) { return info.param.Name; });
 
 // The score is the sum of the four runs from every cell of the colour, in
@@ -140,8 +118,7 @@ struct TRunCase {
 // Yellow five in a row along the bottom, a yellow column at the right edge
 // running to the top, a green falling diagonal from (1,6).
 TEST(RunLength, CountsUpToFourAndStopsAtTheEdgeAndOtherColours) {
-    SetUpBoard({{1, 6}, {2, 5}, {3, 4}, {4, 3}},
-               {{1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {7, 3}, {7, 4}, {7, 5}, {7, 6}});
+    SetUpBoard({"Y....G", "Y...G", "Y..G", "Y.G", "Y", "", "..YYYY"});
     const std::vector<TRunCase> cases = {
         // Five in a row count as four, from either of the first two cells.
         {clYellow, 1, 1, 1, 0, 100000},

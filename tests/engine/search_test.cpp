@@ -9,7 +9,7 @@
 
 #include "engine/evaluation.h"
 #include "engine/search.h"
-#include "tests/engine/board_setup.h"
+#include "tests/support/board_columns.h"
 
 namespace {
 
@@ -87,8 +87,7 @@ protected:
 
 struct TMoveCase {
     const char* Name;
-    std::vector<TCell> Greens;
-    std::vector<TCell> Yellows;
+    TColumns Position;
     std::int32_t Value;
     std::int32_t BestCol;
     std::int32_t BestRow;
@@ -101,27 +100,24 @@ void PrintTo(const TMoveCase& c, std::ostream* os) {
 std::vector<TMoveCase> moveCases() {
     constexpr std::int32_t FOUR = PERSON_FOUR_VALUE;
     std::vector<TMoveCase> cases = {
-        {"EmptyBoard", {}, {}, 0, 1, 1, {0, 0, 0, 0, 0, 0, 0}},
+        {"EmptyBoard", {}, 0, 1, 1, {0, 0, 0, 0, 0, 0, 0}},
         // Both sides can make four; blocking the person is worth more than
         // completing its own, which the person answers with a four.
         {"BlocksInsteadOfWinning",
-         {{5, 1}, {7, 1}, {7, 2}, {7, 3}},
-         {{1, 1}, {2, 1}, {3, 1}},
+         {"Y", "Y", "Y", "", "G", "", "GGG"},
          -10,
          7,
          4,
          {FOUR, FOUR, FOUR, FOUR, FOUR, FOUR, -10}},
         {"CompletesItsFour",
-         {{5, 1}, {6, 1}, {7, 1}},
-         {{1, 1}, {2, 1}, {3, 1}},
+         {"Y", "Y", "Y", "", "G", "G", "G"},
          99975,
          4,
          1,
          {FOUR, FOUR, FOUR, 99975, FOUR, FOUR, FOUR}},
         // No test for a finished game: the first open column wins the tie.
         {"PersonHasFourAlready",
-         {{1, 1}, {1, 2}, {1, 3}, {1, 4}},
-         {{2, 1}, {3, 1}, {4, 1}},
+         {"GGGG", "Y", "Y", "Y"},
          FOUR,
          1,
          5,
@@ -131,9 +127,10 @@ std::vector<TMoveCase> moveCases() {
     static const char* const FIRST_MOVE_NAMES[] = {"",        "Person1", "Person2", "Person3",
                                                    "Person4", "Person5", "Person6", "Person7"};
     for (std::int32_t col = 1; col <= COLUMN_COUNT; ++col) {
+        TColumns position{};
+        position[col - 1] = "G";
         cases.push_back({FIRST_MOVE_NAMES[col],
-                         {{col, 1}},
-                         {},
+                         position,
                          -6,
                          1,
                          col == 1 ? 2 : 1,
@@ -146,7 +143,7 @@ class SearchMoveTest : public SearchTest, public testing::WithParamInterface<TMo
 
 TEST_P(SearchMoveTest, RecordsTheBestRootMove) {
     const TMoveCase& c = GetParam();
-    SetUpBoard(c.Greens, c.Yellows);
+    SetUpBoard(c.Position);
     const TBoard before = Board;
 
     EXPECT_EQ(SearchMove(fields, clYellow, noEvents), c.Value);
@@ -171,7 +168,7 @@ INSTANTIATE_TEST_SUITE_P(Positions, SearchMoveTest, testing::ValuesIn(moveCases(
 // worth more than any evaluation.
 struct TEndgameCase {
     const char* Name;
-    std::vector<TCell> Empty;
+    TColumns Position;
     std::int32_t Value;
     std::int32_t BestCol; // the earlier values when nothing is recorded
     std::int32_t BestRow;
@@ -185,7 +182,7 @@ class SearchEndgameTest : public SearchTest, public testing::WithParamInterface<
 
 TEST_P(SearchEndgameTest, RunsOutOfMoves) {
     const TEndgameCase& c = GetParam();
-    FillBoardExcept(c.Empty);
+    SetUpBoard(c.Position);
     const TBoard before = Board;
     fields.BestCol = EARLIER_COL;
     fields.BestRow = EARLIER_ROW;
@@ -201,28 +198,44 @@ TEST_P(SearchEndgameTest, RunsOutOfMoves) {
 
 INSTANTIATE_TEST_SUITE_P(
     Boards, SearchEndgameTest,
-    testing::Values(TEndgameCase{"AllFull", {}, SEARCH_START_VALUE, EARLIER_COL, EARLIER_ROW, 0},
-                    TEndgameCase{"OneEmptyCell", {{7, 6}}, 1000000, 7, 6, 1},
-                    // Lines 6-6-7, 6-7-6 and 7-6-6: 2 + 3 + 3 trials.
-                    TEndgameCase{"ThreeEmptyCells", {{6, 5}, {6, 6}, {7, 6}}, 1000000, 6, 5, 8},
-                    // An even number of empty cells never reaches the search in an
-                    // undisturbed game: every root move is worth SEARCH_START_VALUE.
-                    TEndgameCase{"TwoEmptyInOneColumn",
-                                 {{3, 5}, {3, 6}},
-                                 SEARCH_START_VALUE,
-                                 EARLIER_COL,
-                                 EARLIER_ROW,
-                                 2},
-                    TEndgameCase{"TwoEmptyInTwoColumns",
-                                 {{2, 6}, {5, 6}},
-                                 SEARCH_START_VALUE,
-                                 EARLIER_COL,
-                                 EARLIER_ROW,
-                                 4}),
+    testing::Values(
+        TEndgameCase{"AllFull",
+                     {"GYGYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYGY"},
+                     SEARCH_START_VALUE,
+                     EARLIER_COL,
+                     EARLIER_ROW,
+                     0},
+        TEndgameCase{"OneEmptyCell",
+                     {"GYGYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYG"},
+                     1000000,
+                     7,
+                     6,
+                     1},
+        // Lines 6-6-7, 6-7-6 and 7-6-6: 2 + 3 + 3 trials.
+        TEndgameCase{"ThreeEmptyCells",
+                     {"GYGYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYGY", "YGYG", "GYGYG"},
+                     1000000,
+                     6,
+                     5,
+                     8},
+        // An even number of empty cells never reaches the search in an
+        // undisturbed game: every root move is worth SEARCH_START_VALUE.
+        TEndgameCase{"TwoEmptyInOneColumn",
+                     {"GYGYGY", "YGYGYG", "GYGY", "YGYGYG", "GYGYGY", "YGYGYG", "GYGYGY"},
+                     SEARCH_START_VALUE,
+                     EARLIER_COL,
+                     EARLIER_ROW,
+                     2},
+        TEndgameCase{"TwoEmptyInTwoColumns",
+                     {"GYGYGY", "YGYGY", "GYGYGY", "YGYGYG", "GYGYG", "YGYGYG", "GYGYGY"},
+                     SEARCH_START_VALUE,
+                     EARLIER_COL,
+                     EARLIER_ROW,
+                     4}),
     [](const testing::TestParamInfo<TEndgameCase>& info) { return info.param.Name; });
 
 TEST_F(SearchTest, IdleOnEntryTriesNothing) {
-    SetUpBoard(MIDGAME_GREENS, MIDGAME_YELLOWS);
+    SetUpBoard(MIDGAME);
     const TBoard before = Board;
     fields.Idle = true;
     fields.BestCol = EARLIER_COL;
@@ -286,7 +299,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TIdleCase>& info) { return info.param.Name; });
 
 TEST_F(SearchTest, DepthFourOnEntryIsALeaf) {
-    SetUpBoard({{1, 2}, {2, 2}, {3, 2}}, {{1, 1}, {2, 1}, {3, 1}, {4, 1}});
+    SetUpBoard({"YG", "YG", "YG", "Y"});
     const TBoard before = Board;
     fields.Depth = 4;
     TTrialCounter counter{&fields};
@@ -299,7 +312,7 @@ TEST_F(SearchTest, DepthFourOnEntryIsALeaf) {
 }
 
 TEST_F(SearchTest, DepthThreeOnEntrySearchesOnePly) {
-    SetUpBoard(MIDGAME_GREENS, MIDGAME_YELLOWS);
+    SetUpBoard(MIDGAME);
     std::int32_t expected = SEARCH_START_VALUE;
     for (std::int32_t col = 1; col <= COLUMN_COUNT; ++col) {
         const std::int32_t row = LandingRow(col);
@@ -339,13 +352,10 @@ TEST_F(SearchTest, EventsSeeTheTrialDiscsOfTheLine) {
     SearchMove(fields, clYellow, events);
     ASSERT_EQ(seen.size(), 5u);
 
-    const std::vector<std::vector<TCell>> greens = {
-        {}, {{1, 2}}, {{1, 2}}, {{1, 2}, {1, 4}}, {{1, 2}, {2, 1}}};
-    const std::vector<std::vector<TCell>> yellows = {
-        {{1, 1}}, {{1, 1}}, {{1, 1}, {1, 3}}, {{1, 1}, {1, 3}}, {{1, 1}, {1, 3}}};
+    const std::vector<TColumns> lines = {{"Y"}, {"YG"}, {"YGY"}, {"YGYG"}, {"YGY", "G"}};
     const std::vector<std::int32_t> depths = {1, 2, 3, 4, 4};
     for (std::size_t i = 0; i < seen.size(); ++i) {
-        SetUpBoard(greens[i], yellows[i]);
+        SetUpBoard(lines[i]);
         EXPECT_EQ(seen[i].Depth, depths[i]) << "call " << i + 1;
         EXPECT_EQ(seen[i].Board, Board) << "call " << i + 1;
     }
@@ -370,8 +380,7 @@ TEST_F(SearchTest, RepliesToAnyOtherColourWithGreen) {
 // are tried shows here.
 struct TTreeCase {
     const char* Name;
-    std::vector<TCell> Greens;
-    std::vector<TCell> Yellows;
+    TColumns Position;
     TTrialCounts Trials; // by level; level 4 trials each lead to one leaf
 };
 void PrintTo(const TTreeCase& c, std::ostream* os) {
@@ -382,7 +391,7 @@ class SearchTreeTest : public SearchTest, public testing::WithParamInterface<TTr
 
 TEST_P(SearchTreeTest, TriesEveryOpenColumnAtEveryPly) {
     const TTreeCase& c = GetParam();
-    SetUpBoard(c.Greens, c.Yellows);
+    SetUpBoard(c.Position);
     TTrialCounter counter{&fields};
     SearchMove(fields, clYellow, counter);
     EXPECT_EQ(counter.ByLevel, c.Trials);
@@ -392,16 +401,12 @@ INSTANTIATE_TEST_SUITE_P(
     Positions, SearchTreeTest,
     testing::Values(
         // 7 + 49 + 343 + 2401 = 2800 trials, 2401 leaves.
-        TTreeCase{"EmptyBoard", {}, {}, {0, 7, 49, 343, 2401}},
+        TTreeCase{"EmptyBoard", {}, {0, 7, 49, 343, 2401}},
         // Column 7 takes two more discs: of the 7^3 lines, 7-7-7 is gone, and of
         // the 7^4, the 4 * 6 + 1 with three or four discs in column 7.
-        TTreeCase{
-            "TwoCellsLeftInAColumn", {{7, 1}, {7, 3}}, {{7, 2}, {7, 4}}, {0, 7, 49, 342, 2376}},
+        TTreeCase{"TwoCellsLeftInAColumn", {"", "", "", "", "", "", "GYGY"}, {0, 7, 49, 342, 2376}},
         // Six open columns all the way down.
-        TTreeCase{"OneColumnFull",
-                  {{4, 1}, {4, 3}, {4, 5}},
-                  {{4, 2}, {4, 4}, {4, 6}},
-                  {0, 6, 36, 216, 1296}}),
+        TTreeCase{"OneColumnFull", {"", "", "", "GYGYGY"}, {0, 6, 36, 216, 1296}}),
     [](const testing::TestParamInfo<TTreeCase>& info) { return info.param.Name; });
 
 // Trials by level that a search from Depth 0 must make, from the column

@@ -30,9 +30,9 @@ constexpr std::int32_t ANY_LOW = INT32_MIN, ANY_HIGH = INT32_MAX;
 const TEnding ENDINGS[] = {
     // A press on a full column, with room elsewhere: no disc, no search.
     {"draw",
-     {nullptr, nullptr, "GYGYGY", nullptr, "GY"},
+     {"", "", "GYGYGY", "", "GY"},
      3,
-     {nullptr, nullptr, "GYGYGY", nullptr, "GY"},
+     {"", "", "GYGYGY", "", "GY"},
      "   DRAW ! ",
      "REXIT",
      ANY_LOW,
@@ -40,16 +40,16 @@ const TEnding ENDINGS[] = {
     // The person's four in row 1 is still answered; with a four of the
     // person's on the board every reply is as bad, so the lowest column.
     {"person's four",
-     {"GY", "GY", "G", nullptr, nullptr, nullptr, "Y"},
+     {"GY", "GY", "G", "", "", "", "Y"},
      4,
-     {"GYY", "GY", "G", "G", nullptr, nullptr, "Y"},
+     {"GYY", "GY", "G", "G", "", "", "Y"},
      "  YOU WIN!",
      "RTICK",
      PERSON_FOUR_VALUE,
      PERSON_FOUR_VALUE},
     // The computer completes its row instead of blocking nothing.
     {"computer's four",
-     {"Y", "Y", "Y", nullptr, "G", nullptr, "GG"},
+     {"Y", "Y", "Y", "", "G", "", "GG"},
      6,
      {"Y", "Y", "Y", "Y", "G", "G", "GG"},
      "   I WIN ! ",
@@ -60,7 +60,7 @@ const TEnding ENDINGS[] = {
     // start there: worth about 200000, still the computer's win (the sign
     // decides, not the size).
     {"computer's two fours",
-     {nullptr, "YY", "YGY", "YGGY", "G", "G", "G"},
+     {"", "YY", "YGY", "YGGY", "G", "G", "G"},
      5,
      {"Y", "YY", "YGY", "YGGY", "GG", "G", "G"},
      "   I WIN ! ",
@@ -121,7 +121,7 @@ TEST_F(Turn, BannerStaysOverTheEmptyBoardUntilTheNextPress) {
     EXPECT_EQ(SoundsAsked(), std::vector<std::string>{"RPOP"});
     EXPECT_EQ(StatusText, "");
     EXPECT_FALSE(Form1->Idle);
-    EXPECT_EQ(Board, BoardOf({"Y", nullptr, nullptr, nullptr, "G"})) << BoardText(Board);
+    EXPECT_EQ(Board, BoardOf({"Y", "", "", "", "G"})) << BoardText(Board);
     const TBannerMarks marks = BannerOver(Window(), Board);
     EXPECT_TRUE(marks.Changed.isEmpty()) << "no banner left over the new game";
 }

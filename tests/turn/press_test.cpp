@@ -118,7 +118,7 @@ TEST_F(Turn, PressesDuringTheSearchArePlayedAfterTheTurnInOrder) {
     EXPECT_EQ(log.Seen[2].X, ColumnX(6));
     // The board each held press found: the first turn's two discs, then
     // the second's as well; no trial disc of a search.
-    TBoard afterFirst = BoardOf({"Y", nullptr, nullptr, "G"});
+    TBoard afterFirst = BoardOf({"Y", "", "", "G"});
     EXPECT_EQ(log.Seen[1].Board, afterFirst) << BoardText(log.Seen[1].Board);
     const TBoard& afterSecond = log.Seen[2].Board;
     EXPECT_EQ(afterSecond[2][1], clGreen) << BoardText(afterSecond);

@@ -13,8 +13,6 @@
 #include <QWidget>
 #include <QWindow>
 #include <QtTest/QTest>
-#include <array>
-#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <utility>
@@ -28,6 +26,7 @@
 #include "platform/canvas_p.h"
 #include "platform/messages.h"
 #include "platform/window_p.h"
+#include "tests/support/board_columns.h"
 #include "ui/upuzz.h"
 
 // TColor is 0x00BBGGRR; the window's pixels are 0xRRGGBB.
@@ -42,24 +41,6 @@ inline int ColumnX(int col) {
 }
 inline int RowY(int row) {
     return (6 - row) * 78 + 39;
-}
-
-// A board from seven columns, each written bottom to top: 'G' the person's
-// disc, 'Y' the computer's; cells past the end of a column are empty.
-using TColumns = std::array<const char*, COLUMN_COUNT>;
-inline TBoard BoardOf(const TColumns& columns) {
-    TBoard board{};
-    for (int col = 1; col <= COLUMN_COUNT; ++col) {
-        const char* column = columns[col - 1] != nullptr ? columns[col - 1] : "";
-        for (int row = 1; row <= ROW_COUNT; ++row) {
-            const bool disc = row <= static_cast<int>(std::strlen(column));
-            board[col][row] = !disc ? clWhite : column[row - 1] == 'G' ? clGreen : clYellow;
-        }
-    }
-    return board;
-}
-inline void SetUpBoard(const TColumns& columns) {
-    Board = BoardOf(columns);
 }
 
 inline int Discs(const TBoard& board, TColor colour) {
