@@ -76,6 +76,8 @@ QPoint logicalPixel(const QWidget& widget, const QMouseEvent& event) {
         event.scenePosition() - QPointF(widget.mapTo(widget.window(), QPoint(0, 0)));
     const QPointF off = exact - event.position();
     return floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : event.position());
+}
+
 // Where the window's top-left corner really is on the screen. On X the
 // toolkit's own idea of it can be stale: a window manager that moves its
 // frame around the window without telling it (weston's XWayland does) leaves
