@@ -90,6 +90,11 @@ def stop(process):
         process.wait()
 
 
+def popups_closed(log):
+    """How many popups the program has taken down."""
+    return len(re.findall(r"xdg_popup@\d+\.destroy\(\)", log))
+
+
 def menu_anchors(log):
     """Where each popup was asked to open, relative to its parent window."""
     return [tuple(map(int, m)) for m in
@@ -133,8 +138,17 @@ class OnWayland(unittest.TestCase):
                                     "the system menu", timeout=20)
         return menu_anchors(self.log())[before]
 
+    def close_menu(self):
+        # A press made while the menu is still up would only close it.
+        self.desktop.keys("Escape")
+        self.desktop.outer.wait_for(
+            lambda: popups_closed(self.log()) >= len(menu_anchors(self.log())),
+            "the system menu to close", timeout=20)
+
     def test_1_system_menu_opens_under_the_icon(self):
-        x, y = self.corner()
+        # The compositor may hand the focus round once more after the
+        # window first shows active.
+        x, y = self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
         icon = (x + BORDER + 2 + 8, y + BORDER + 2 + 8)
         ways = {
             "Alt+Space": lambda: self.desktop.keys("alt+space"),
@@ -145,7 +159,7 @@ class OnWayland(unittest.TestCase):
                 try:
                     self.assertEqual(self.open_menu(how), UNDER_ICON)
                 finally:
-                    self.desktop.keys("Escape")
+                    self.close_menu()
 
     def test_2_every_window_names_the_desktop_entry(self):
         # The About dialog from the system menu's first entry.
@@ -185,16 +199,22 @@ class OnXWayland(unittest.TestCase):
         return self.position(popups[0]) if popups else None
 
     def test_system_menu_opens_under_the_icon_after_a_move(self):
-        x, y = self.position(self.window)
-        grab_x, grab_y = x + 250, y + BORDER + TITLE // 2
-        # At a person's pace: the compositor takes the move over only while
-        # the button is still down.
-        self.desktop.outer.run("xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1",
-                               "sleep", "0.3", "mousemove", str(grab_x + 50), str(grab_y + 40),
-                               "sleep", "0.3", "mousemove", str(grab_x + 100), str(grab_y + 80),
-                               "sleep", "0.3", "mouseup", "1")
-        self.desktop.outer.wait_for(lambda: self.position(self.window) != (x, y),
-                                    "the window to move")
+        start = self.position(self.window)
+
+        def drag():
+            # At a person's pace: the compositor takes the move over only
+            # while the button is still down. A window just shown may not
+            # take the press yet: then the drag is made again.
+            x, y = self.position(self.window)
+            grab_x, grab_y = x + 250, y + BORDER + TITLE // 2
+            self.desktop.outer.run("xdotool", "mousemove", str(grab_x), str(grab_y),
+                                   "mousedown", "1", "sleep", "0.3",
+                                   "mousemove", str(grab_x + 50), str(grab_y + 40), "sleep", "0.3",
+                                   "mousemove", str(grab_x + 100), str(grab_y + 80), "sleep", "0.3",
+                                   "mouseup", "1", "sleep", "0.5")
+            return self.position(self.window) != start
+
+        self.desktop.outer.wait_for(drag, "the window to move")
         x, y = self.position(self.window)
         under_icon = (x + UNDER_ICON[0], y + UNDER_ICON[1])
         ways = {
