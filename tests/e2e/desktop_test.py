@@ -8,6 +8,8 @@ entry:
   the icon and from Alt+Space;
 - on that desktop's XWayland: after the window has been moved, the menu
   still opens under the icon, at the window's new place;
+- on a Wayland desktop with launch activation (sway, headless): the window
+  hands the launcher's activation token back when it shows;
 - on X11 (Xvfb with openbox): WM_CLASS matches the entry's StartupWMClass,
   and the launcher's startup notification ends when the window shows.
 
@@ -15,9 +17,12 @@ entry:
 """
 
 import os
+import pwd
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from xsession import XSession
@@ -230,6 +235,51 @@ class OnXWayland(unittest.TestCase):
                 finally:
                     self.desktop.keys("Escape")
                     self.desktop.outer.wait_for(lambda: self.menu() is None, "the menu to close")
+
+
+class OnWaylandLaunch(unittest.TestCase):
+    """A launcher on a Wayland desktop hands the program an activation token
+    (sway here: weston has no activation protocol); the program's window
+    uses it when it shows, which ends the launcher's busy feedback."""
+
+    def test_the_window_hands_the_launchers_token_back(self):
+        runtime = tempfile.mkdtemp(prefix="q4-sway-")
+        self.addCleanup(shutil.rmtree, runtime, ignore_errors=True)
+        config = os.path.join(runtime, "config")
+        open(config, "w").close()
+        env = {k: v for k, v in os.environ.items()
+               if k not in ("DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM")}
+        env.update(XDG_RUNTIME_DIR=runtime, HOME=runtime, WLR_BACKENDS="headless",
+                   WLR_LIBINPUT_NO_DEVICES="1", WLR_RENDERER="pixman")
+        command = ["sway", "-c", config]
+        if os.geteuid() == 0:
+            # sway will not run as root: as nobody, in a runtime directory
+            # of nobody's that root can still reach.
+            os.chown(runtime, pwd.getpwnam("nobody").pw_uid, -1)
+            command = ["setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", *command]
+        with open(os.path.join(runtime, "sway.log"), "w") as log:
+            sway = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL, stderr=log)
+        self.addCleanup(stop, sway)
+        sockets = lambda: [n for n in os.listdir(runtime)
+                           if n.startswith("wayland-") and not n.endswith(".lock")]
+        XSession.wait_for(lambda: sway.poll() is not None or sockets(), "sway", timeout=30)
+        self.assertIsNone(sway.poll(), "sway ended")
+        token = "q4-launcher-token-42"
+        program_log = os.path.join(runtime, "program.log")
+        with open(program_log, "w") as log:
+            program = subprocess.Popen(
+                [PROGRAM], stdout=subprocess.DEVNULL, stderr=log,
+                env=dict(env, WAYLAND_DISPLAY=sockets()[0], XDG_SESSION_TYPE="wayland",
+                         WAYLAND_DEBUG="1", XDG_ACTIVATION_TOKEN=token, SDL_AUDIODRIVER="dummy"))
+        self.addCleanup(stop, program)
+
+        def handed_back():
+            with open(program_log, errors="replace") as log:
+                return re.search(r'xdg_activation_v1@\d+\.activate\("' + re.escape(token) + '"',
+                                 log.read())
+
+        XSession.wait_for(handed_back, "the window to hand the token back", timeout=60)
+        self.assertEqual(entry_value("StartupNotify"), "true")
 
 
 class OnX11(unittest.TestCase):
