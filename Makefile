@@ -30,8 +30,7 @@ configure:
 	@$(CMAKE) -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=$(PREFIX) >/dev/null
 
 run: all
-	@if [ -x $(BUILD)/quadrel4 ]; then exec $(BUILD)/quadrel4; \
-	else echo "Built what exists so far; there is no program to start yet."; fi
+	exec $(BUILD)/quadrel4
 
 test: test-deps
 	@mkdir -p -m 700 $(XDG_RUNTIME_DIR)
