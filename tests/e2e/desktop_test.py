@@ -13,7 +13,7 @@ entry:
 - on X11 (Xvfb with openbox): WM_CLASS matches the entry's StartupWMClass,
   and the launcher's startup notification ends when the window shows.
 
-    desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES
+    desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES [CLASS...]
 """
 
 import os
@@ -310,4 +310,5 @@ class OnX11(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    unittest.main(argv=sys.argv[:1], verbosity=2)
+    # Any further arguments name the test classes to run.
+    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
