@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/play_sound.h"
-#include "platform/resource.h"
+#include "platform/audio/play_sound.h"
+#include "platform/resource/resource.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <exception>
 
-#include "platform/application.h"
+#include "platform/components/application.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 

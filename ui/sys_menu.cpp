@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "platform/application.h"
-#include "platform/component_class.h"
-#include "platform/exceptions.h"
-#include "platform/form.h"
-#include "platform/system_menu.h"
+#include "platform/components/application.h"
+#include "platform/components/component_class.h"
+#include "platform/base/exceptions.h"
+#include "platform/components/form.h"
+#include "platform/window/system_menu.h"
 
 namespace {
 

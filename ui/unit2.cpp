@@ -1,8 +1,8 @@
 #include "ui/unit2.h"
 
-#include "platform/application.h"
-#include "platform/play_sound.h"
-#include "platform/resource.h"
+#include "platform/components/application.h"
+#include "platform/audio/play_sound.h"
+#include "platform/resource/resource.h"
 
 TForm2* Form2 = nullptr;
 

@@ -3,10 +3,10 @@
 // its layout, in ui/forms/TForm2.form. It is made hidden at start-up and
 // shown without blocking the game.
 
-#include "platform/component_class.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/stdctrls.h"
+#include "platform/components/component_class.h"
+#include "platform/components/form.h"
+#include "platform/components/image.h"
+#include "platform/components/stdctrls.h"
 
 class TForm2 : public TForm {
 public:

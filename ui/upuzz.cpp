@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "engine/evaluation.h"
-#include "platform/application.h"
-#include "platform/canvas.h"
-#include "platform/gdi.h"
-#include "platform/sleep.h"
+#include "platform/components/application.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/gdi.h"
+#include "platform/window/sleep.h"
 #include "sound/play_cue.h"
 #include "ui/unit2.h"
 

@@ -9,11 +9,11 @@
 
 #include "engine/board.h"
 #include "engine/search.h"
-#include "platform/component_class.h"
-#include "platform/form.h"
-#include "platform/image.h"
-#include "platform/menu.h"
-#include "platform/timer.h"
+#include "platform/components/component_class.h"
+#include "platform/components/form.h"
+#include "platform/components/image.h"
+#include "platform/components/menu.h"
+#include "platform/components/timer.h"
 #include "ui/sys_menu.h"
 
 class TForm1 : public TForm, public TSearchFields {

@@ -3,9 +3,9 @@
 // into the 750 x 468 client area, and the banner written twice in bold 96 px
 // "Arial". The real DrawBoard, all three together, is timed in bench_forms.
 
-#include "platform/bitmap.h"
-#include "platform/canvas_p.h"
-#include "platform/gdi.h"
+#include "platform/graphics/bitmap.h"
+#include "platform/graphics/canvas_qt.h"
+#include "platform/graphics/gdi.h"
 
 #include <QGuiApplication>
 #include <benchmark/benchmark.h>

@@ -33,9 +33,9 @@
 
 #include "engine/board.h"
 #include "engine/search.h"
-#include "platform/application.h"
-#include "platform/play_sound.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/audio/play_sound.h"
+#include "platform/window/window_qt.h"
 #include "ui/upuzz.h"
 
 namespace {

@@ -17,10 +17,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/application.h"
-#include "platform/control_p.h"
-#include "platform/font_map.h"
-#include "platform/resource.h"
+#include "platform/components/application.h"
+#include "control_p.h"
+#include "platform/graphics/font_map_qt.h"
+#include "platform/resource/resource.h"
 #include "sound_log.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/control_p.h"
-#include "platform/form.h"
-#include "platform/form_reader.h"
-#include "platform/stdctrls.h"
+#include "platform/components/application.h"
+#include "control_p.h"
+#include "platform/components/form.h"
+#include "platform/components/form_reader.h"
+#include "platform/components/stdctrls.h"
 
 namespace {
 

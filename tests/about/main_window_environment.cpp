@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/components/application.h"
 #include "sound_log.h"
 #include "ui/upuzz.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/play_sound.h"
+#include "platform/audio/play_sound.h"
 
 struct TSoundRequest {
     std::string Name;

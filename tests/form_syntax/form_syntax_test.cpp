@@ -8,8 +8,8 @@
 #include <string>
 #include <variant>
 
-#include "platform/exceptions.h"
-#include "platform/form_syntax.h"
+#include "platform/base/exceptions.h"
+#include "platform/base/form_syntax.h"
 
 namespace {
 

@@ -14,14 +14,14 @@
 #include <vector>
 
 #include "order_form.h"
-#include "platform/application.h"
-#include "platform/application_p.h"
-#include "platform/canvas.h"
-#include "platform/form.h"
-#include "platform/messages.h"
-#include "platform/sleep.h"
-#include "platform/timer.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "application_p.h"
+#include "platform/graphics/canvas.h"
+#include "platform/components/form.h"
+#include "platform/window/messages.h"
+#include "platform/window/sleep.h"
+#include "platform/components/timer.h"
+#include "platform/window/window_qt.h"
 #include "recorders.h"
 
 namespace {

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "order_form.h"
-#include "platform/application.h"
-#include "platform/component_class.h"
-#include "platform/form.h"
-#include "platform/form_reader.h"
-#include "platform/image.h"
-#include "platform/timer.h"
+#include "platform/components/application.h"
+#include "platform/components/component_class.h"
+#include "platform/components/form.h"
+#include "platform/components/form_reader.h"
+#include "platform/components/image.h"
+#include "platform/components/timer.h"
 
 namespace {
 

@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/board.h"
-#include "platform/application.h"
-#include "platform/canvas_p.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/graphics/canvas_qt.h"
+#include "platform/window/window_qt.h"
 #include "recorders.h"
 #include "ui/upuzz.h"
 

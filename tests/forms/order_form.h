@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/component_class.h"
-#include "platform/form.h"
-#include "platform/timer.h"
-#include "platform/window_p.h"
+#include "platform/components/component_class.h"
+#include "platform/components/form.h"
+#include "platform/components/timer.h"
+#include "platform/window/window_qt.h"
 
 #include <QWidget>
 

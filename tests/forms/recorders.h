@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/play_sound.h"
-#include "platform/sleep.h"
+#include "platform/audio/play_sound.h"
+#include "platform/window/sleep.h"
 
 inline std::vector<std::string>& SoundsAsked() {
     static std::vector<std::string> sounds;

@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 #include <ostream>
 
-#include "platform/application.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/window/window_qt.h"
 #include "recorders.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"

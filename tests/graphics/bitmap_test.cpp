@@ -1,6 +1,6 @@
-#include "platform/bitmap.h"
+#include "platform/graphics/bitmap.h"
 
-#include "platform/canvas_p.h"
+#include "platform/graphics/canvas_qt.h"
 
 #include <gtest/gtest.h>
 

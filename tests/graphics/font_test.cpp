@@ -1,4 +1,4 @@
-#include "platform/font_map.h"
+#include "platform/graphics/font_map_qt.h"
 
 #include <QFontInfo>
 #include <QFontMetrics>

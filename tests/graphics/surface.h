@@ -2,7 +2,7 @@
 // A canvas over an image the test owns, filled with a colour no drawing uses,
 // so every pixel a call touches shows.
 
-#include "platform/canvas_p.h"
+#include "platform/graphics/canvas_qt.h"
 
 #include <QImage>
 #include <QRect>

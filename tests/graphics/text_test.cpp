@@ -1,5 +1,5 @@
-#include "platform/font_map.h"
-#include "platform/gdi.h"
+#include "platform/graphics/font_map_qt.h"
+#include "platform/graphics/gdi.h"
 
 #include "surface.h"
 

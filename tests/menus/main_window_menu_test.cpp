@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/sleep.h"
-#include "platform/system_menu.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/window/sleep.h"
+#include "platform/window/system_menu.h"
+#include "platform/window/window_qt.h"
 #include "tests/menus/menu_entries.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/system_menu.h"
+#include "platform/window/system_menu.h"
 
 struct TEntryView {
     UINT Type = 0;

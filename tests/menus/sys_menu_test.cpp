@@ -11,16 +11,16 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/component_class.h"
-#include "platform/exceptions.h"
-#include "platform/form.h"
-#include "platform/form_reader.h"
-#include "platform/menu.h"
-#include "platform/messages.h"
-#include "platform/system_menu.h"
-#include "platform/system_menu_p.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/components/component_class.h"
+#include "platform/base/exceptions.h"
+#include "platform/components/form.h"
+#include "platform/components/form_reader.h"
+#include "platform/components/menu.h"
+#include "platform/window/messages.h"
+#include "platform/window/system_menu.h"
+#include "platform/window/menu_handles.h"
+#include "platform/window/window_qt.h"
 #include "tests/menus/menu_entries.h"
 #include "ui/sys_menu.h"
 

@@ -12,15 +12,15 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/application.h"
-#include "platform/control_p.h"
-#include "platform/form.h"
-#include "platform/menu.h"
-#include "platform/messages.h"
-#include "platform/stdctrls.h"
-#include "platform/system_menu.h"
-#include "platform/system_menu_p.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "control_p.h"
+#include "platform/components/form.h"
+#include "platform/components/menu.h"
+#include "platform/window/messages.h"
+#include "platform/components/stdctrls.h"
+#include "platform/window/system_menu.h"
+#include "platform/window/menu_handles.h"
+#include "platform/window/window_qt.h"
 #include "tests/menus/menu_entries.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <utility>
 
 #include "engine/board.h"
-#include "platform/canvas.h"
-#include "platform/canvas_p.h"
+#include "platform/graphics/canvas.h"
+#include "platform/graphics/canvas_qt.h"
 #include "ui/upuzz.h"
 
 // A fault of the board a turn has left, or "" when it is a position of the

@@ -15,13 +15,13 @@
 #include <vector>
 
 #include "game_watch.h"
-#include "platform/application.h"
-#include "platform/control_p.h"
-#include "platform/messages.h"
-#include "platform/play_sound.h"
-#include "platform/sleep.h"
-#include "platform/stdctrls.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "control_p.h"
+#include "platform/window/messages.h"
+#include "platform/audio/play_sound.h"
+#include "platform/window/sleep.h"
+#include "platform/components/stdctrls.h"
+#include "platform/window/window_qt.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 

@@ -5,10 +5,10 @@
 #include <gtest/gtest.h>
 
 #include "game_watch.h"
-#include "platform/application.h"
-#include "platform/play_sound.h"
-#include "platform/sleep.h"
-#include "platform/window_p.h"
+#include "platform/components/application.h"
+#include "platform/audio/play_sound.h"
+#include "platform/window/sleep.h"
+#include "platform/window/window_qt.h"
 
 namespace {
 

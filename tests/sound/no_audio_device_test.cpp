@@ -6,9 +6,9 @@
 
 #include <cstdlib>
 
-#include "platform/play_sound.h"
-#include "platform/resource.h"
-#include "platform/sound_player.h"
+#include "platform/audio/play_sound.h"
+#include "platform/resource/resource.h"
+#include "sound_player_p.h"
 #include "sound/play_cue.h"
 
 namespace {

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/play_sound.h"
-#include "platform/resource.h"
+#include "platform/audio/play_sound.h"
+#include "platform/resource/resource.h"
 #include "sound/play_cue.h"
 
 namespace {

@@ -30,9 +30,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/play_sound.h"
-#include "platform/resource.h"
-#include "platform/sound_player.h"
+#include "platform/audio/play_sound.h"
+#include "platform/resource/resource.h"
+#include "sound_player_p.h"
 
 namespace {
 

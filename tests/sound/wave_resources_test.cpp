@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/resource.h"
+#include "platform/resource/resource.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/application.h"
+#include "platform/components/application.h"
 
 // The main of the test programs that run on the component library.
 

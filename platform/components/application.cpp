@@ -1,0 +1,280 @@
+#include "platform/components/application.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QEvent>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QWidget>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "application_p.h"
+#include "platform/window/display.h"
+#include "platform/graphics/font_map_qt.h"
+#include "platform/components/form.h"
+#include "platform/window/messages.h"
+#include "platform/graphics/picture_qt.h"
+#include "platform/resource/resource.h"
+#include "sound_player_p.h"
+#include "platform/window/window_qt.h"
+
+TApplication* const Application = new TApplication;
+
+namespace {
+
+// A message posted to the queue, riding on the toolkit's own event queue so
+// it keeps its place among input events.
+class TPostedMessage : public QEvent {
+public:
+    static QEvent::Type Kind() {
+        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
+        return kind;
+    }
+    explicit TPostedMessage(const MSG& message) : QEvent(Kind()), Message(message) {}
+    MSG Message;
+};
+
+class TMessageQueue : public QObject {
+public:
+    bool event(QEvent* event) override {
+        if (event->type() != TPostedMessage::Kind())
+            return QObject::event(event);
+        MSG& message = static_cast<TPostedMessage*>(event)->Message;
+        // A message for a window that has gone since is dropped.
+        if (message.hwnd == nullptr || FindWindowHandle(message.hwnd) != nullptr)
+            DispatchMessage(message);
+        return true;
+    }
+};
+
+TMessageQueue* messageQueue = nullptr;
+
+// Shift+F10 and the Menu key: the desktop's keys for a context menu.
+bool isContextMenuKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
+           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+}
+
+// Asks the focused control for its context menu, as the platform asks for
+// the Menu key; true when it (or a control around it) opened one.
+bool controlTakesContextMenu(QWidget& focus) {
+    const QPoint at = focus.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus.mapToGlobal(at));
+    QApplication::sendEvent(&focus, &request);
+    return request.isAccepted();
+}
+
+// The frame's keyboard commands, whichever of the window's widgets has the
+// focus: Alt+Space opens the system menu, Alt+F4 closes. Most window
+// managers keep Alt+Space for their own window menu, so the context-menu
+// keys open the system menu as well, where the focused control has no
+// context menu of its own.
+class TFrameKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool altKey = key->modifiers() == Qt::AltModifier &&
+                            (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4);
+        if (!altKey && !isContextMenuKey(*key))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        QWidget* top = widget->window();
+        TCustomForm* form = FormOfWindow(top);
+        if (form == nullptr)
+            return false;
+        if (key->key() == Qt::Key_F4 && altKey) {
+            PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
+                   form->BorderIcons().Contains(biSystemMenu)) {
+            ShowSystemMenuUnderIcon(form->Handle());
+        }
+        return true;
+    }
+};
+
+// The program's icon: of each size the image in the most colours, as QIcon
+// keeps them. (Given a path, QIcon would look the file's type up in the MIME
+// database and load every image plugin to ask it.)
+QIcon programIcon() {
+    const auto data = FindResourceData("ICON", "MAINICON");
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                     static_cast<qsizetype>(data.size()));
+    QIcon icon;
+    for (const QImage& image : ReadPictureImages(bytes, PictureFormat("ICON", bytes)))
+        icon.addPixmap(QPixmap::fromImage(image));
+    return icon;
+}
+
+} // namespace
+
+TApplication::TApplication() : TComponent(nullptr) {}
+
+TApplication::~TApplication() = default;
+
+void TApplication::SetDesktopEntryId(const std::string& Id) {
+    QGuiApplication::setDesktopFileName(QString::fromStdString(Id));
+}
+
+void TApplication::Initialize() {
+    if (initialized)
+        return;
+    initialized = true;
+    if (QApplication::instance() == nullptr) {
+        ChooseDisplay();
+        const std::jthread fonts = WarmUpFontConfiguration();
+        // The start-up cue waits for the first window's first paint (half a
+        // second at most): SDL and its libraries load while it is shown.
+        HoldSoundStart(std::chrono::milliseconds(500));
+        // The toolkit keeps argc and argv for the life of the application.
+        static int argc = 1;
+        static char* argv[] = {program_invocation_name, nullptr};
+        new QApplication(argc, argv);
+    }
+    QApplication::setQuitOnLastWindowClosed(false);
+    QApplication::setWindowIcon(programIcon());
+    messageQueue = new TMessageQueue;
+    qApp->installEventFilter(new TFrameKeys);
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &FlushWindowDrawing);
+}
+
+void TApplication::adopt(TCustomForm& form) {
+    if (mainForm == nullptr)
+        mainForm = &form;
+}
+
+void TApplication::formDestroyed(TCustomForm& form) {
+    if (mainForm == &form)
+        mainForm = nullptr;
+}
+
+void TApplication::showIfVisible(TCustomForm& form) {
+    if (form.Visible())
+        form.Show();
+}
+
+void TApplication::Run() {
+    Initialize();
+    if (mainForm != nullptr && !mainForm->Visible())
+        mainForm->Show();
+    while (!terminated && mainForm != nullptr)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    // Off the screen at once, though OnDestroy handlers may still take time.
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Components(i)))
+            form->Hide();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    DestroyComponents();
+}
+
+void TApplication::ProcessMessages() {
+    FlushWindowDrawing();
+    QCoreApplication::processEvents();
+}
+
+void TApplication::Terminate() {
+    terminated = true;
+}
+
+std::string TApplication::Title() const {
+    return TitleFromProgramPath(program_invocation_name);
+}
+
+void TApplication::HandleException(TObject*) {
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        ShowException(e);
+    } catch (...) {
+        ShowException(std::runtime_error("Unknown error"));
+    }
+}
+
+void TApplication::ShowException(const std::exception& E) {
+    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(Title()),
+                    QString::fromLatin1(ExceptionMessageText(E.what())), QMessageBox::Ok);
+    box.exec();
+}
+
+std::string ExceptionMessageText(std::string_view Message) {
+    std::string text(Message);
+    if (!text.empty() && static_cast<unsigned char>(text.back()) > '.')
+        text += '.';
+    return text;
+}
+
+std::string TitleFromProgramPath(std::string_view Path) {
+    std::string_view name = Path.substr(Path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title;
+    for (char c : name)
+        title += static_cast<char>(title.empty() ? std::toupper(static_cast<unsigned char>(c))
+                                                 : std::tolower(static_cast<unsigned char>(c)));
+    return title;
+}
+
+bool IsMouseDownMessage(UINT Message) {
+    switch (Message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONDBLCLK:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DispatchMessage(MSG& Message) {
+    // Once the application is terminated its loop is over as far as input
+    // goes: what is still queued, or held back during the last handler, is
+    // left unhandled, so no move is played after the window was closed.
+    if (Application->Terminated())
+        return;
+    // A press for a form whose mouse handler is still running has not been
+    // taken from the queue yet, as far as anyone can tell: not even the hook
+    // sees it until the handler has returned.
+    if (IsMouseDownMessage(Message.message)) {
+        HWND__* window = FindWindowHandle(Message.hwnd);
+        if (window != nullptr && window->InMouseDown) {
+            window->HeldPresses.push_back(Message);
+            return;
+        }
+    }
+    CallHandler([&] {
+        bool handled = false;
+        // A copy: the hook may replace Application->OnMessage while it runs.
+        if (TMessageEvent hook = Application->OnMessage)
+            hook(Message, handled);
+        if (handled)
+            return;
+        if (HWND__* window = FindWindowHandle(Message.hwnd))
+            window->Form->WndProc(Message);
+    });
+}
+
+BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
+    if ((Wnd != nullptr && FindWindowHandle(Wnd) == nullptr) || messageQueue == nullptr)
+        return FALSE;
+    MSG message{Wnd, Msg, wParam, lParam, 0, {}};
+    const QPoint cursor = QCursor::pos();
+    message.pt = {cursor.x(), cursor.y()};
+    PostToQueue(message);
+    return TRUE;
+}
+
+void PostToQueue(const MSG& Message) {
+    if (messageQueue != nullptr)
+        QCoreApplication::postEvent(messageQueue, new TPostedMessage(Message));
+}

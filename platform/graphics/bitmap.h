@@ -1,0 +1,26 @@
+#pragma once
+// A true-colour off-screen picture with its own canvas.
+
+#include "platform/graphics/canvas.h"
+
+#include <memory>
+
+class TBitmap {
+public:
+    TBitmap(); // 0 x 0
+    ~TBitmap();
+    TBitmap(const TBitmap&) = delete;
+    TBitmap& operator=(const TBitmap&) = delete;
+
+    int Width() const;
+    int Height() const;
+    // Keeps the pixels the old and new sizes share; new pixels are white.
+    void SetSize(int Width, int Height);
+
+    TCanvas* Canvas() { return canvas_.get(); }
+
+private:
+    struct Pixels;
+    std::unique_ptr<Pixels> pixels_;
+    std::unique_ptr<TCanvas> canvas_;
+};

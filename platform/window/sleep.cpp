@@ -1,0 +1,25 @@
+#include "platform/window/sleep.h"
+
+#include <chrono>
+#include <thread>
+
+#include "application_p.h"
+
+namespace {
+TSleepHandler& sleepHandler() {
+    static TSleepHandler handler;
+    return handler;
+}
+} // namespace
+
+void Sleep(DWORD Milliseconds) {
+    FlushWindowDrawing();
+    if (sleepHandler())
+        sleepHandler()(Milliseconds);
+    else
+        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+}
+
+TSleepHandler SetSleepHandler(TSleepHandler Handler) {
+    return std::exchange(sleepHandler(), std::move(Handler));
+}
