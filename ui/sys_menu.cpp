@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/base/exceptions.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
-#include "platform/base/exceptions.h"
 #include "platform/components/form.h"
 #include "platform/window/system_menu.h"
 

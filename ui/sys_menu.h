@@ -10,10 +10,10 @@
 
 #include <cstdint>
 
+#include "platform/base/win_types.h"
 #include "platform/components/component.h"
 #include "platform/components/events.h"
 #include "platform/components/menu.h"
-#include "platform/base/win_types.h"
 
 class TOvrinSystemMenu : public TComponent {
 public:

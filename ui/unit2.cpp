@@ -1,7 +1,7 @@
 #include "ui/unit2.h"
 
-#include "platform/components/application.h"
 #include "platform/audio/play_sound.h"
+#include "platform/components/application.h"
 #include "platform/resource/resource.h"
 
 TForm2* Form2 = nullptr;

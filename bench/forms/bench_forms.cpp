@@ -8,8 +8,8 @@
 #include <cstdlib>
 
 #include "engine/board.h"
-#include "platform/components/application.h"
 #include "platform/audio/play_sound.h"
+#include "platform/components/application.h"
 #include "ui/upuzz.h"
 
 namespace {

@@ -31,10 +31,11 @@
 
 #include "bench/support/desktop.h"
 
+#include "control_p.h"
 #include "engine/board.h"
 #include "engine/search.h"
-#include "platform/components/application.h"
 #include "platform/audio/play_sound.h"
+#include "platform/components/application.h"
 #include "platform/window/window_qt.h"
 #include "ui/upuzz.h"
 
@@ -62,7 +63,7 @@ void Click(XConnection& x, QPoint at) {
 }
 
 QPoint OnScreen(int col, int row) {
-    return FormClientArea(*Form1)->mapToGlobal(CellMiddle(col, row));
+    return ClientAreaOf(*Form1)->mapToGlobal(CellMiddle(col, row));
 }
 
 // Turns the loop until the X server shows the pixel, or five seconds pass.

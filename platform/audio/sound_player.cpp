@@ -1,5 +1,7 @@
 #include "sound_player_p.h"
 
+#include "platform/base/start_gate.h"
+
 #include <SDL.h>
 #include <dlfcn.h>
 
@@ -69,27 +71,6 @@ const TSDL* loadSDL() {
         return complete ? &sdl : nullptr;
     }();
     return loaded;
-}
-
-// The start gate (HoldSoundStart): one for the process.
-struct TStartGate {
-    std::mutex Mutex;
-    std::condition_variable Changed;
-    bool Held = false;
-    std::chrono::steady_clock::time_point Until;
-};
-
-// Never destroyed: players made as statics may end after it otherwise.
-TStartGate& startGate() {
-    static TStartGate* const gate = new TStartGate;
-    return *gate;
-}
-
-// Returns once the gate is open, its time is up or `stopping` holds.
-void waitForStart(const std::atomic<bool>& stopping) {
-    TStartGate& gate = startGate();
-    std::unique_lock lock(gate.Mutex);
-    gate.Changed.wait_until(lock, gate.Until, [&] { return !gate.Held || stopping; });
 }
 
 // What the converter is fed at a time: a few device periods' worth, so
@@ -270,11 +251,7 @@ TSoundPlayer::TImpl::~TImpl() {
         stopping = true;
     }
     wake.notify_one();
-    {
-        // A worker waiting at the start gate sees stopping under its lock.
-        std::lock_guard gateLock(startGate().Mutex);
-    }
-    startGate().Changed.notify_all();
+    WakeStartGateWaiters();
     if (worker.joinable())
         worker.join();
 }
@@ -289,7 +266,7 @@ void TSoundPlayer::TImpl::Post(std::span<const std::byte> wav) {
 }
 
 void TSoundPlayer::TImpl::run() {
-    waitForStart(stopping);
+    WaitAtStartGate([this] { return stopping.load(); });
     std::unique_lock lock(mutex);
     for (;;) {
         const auto asked = [this] { return hasPending || stopping; };
@@ -473,24 +450,6 @@ void SDLCALL TSoundPlayer::TImpl::fill(void* userdata, Uint8* stream, int length
     std::memset(stream, self->deviceFormat.silence, std::size_t(leadIn));
     std::memset(stream + sounding, self->deviceFormat.silence, std::size_t(length - sounding));
     self->silentBytes = sounding < length ? self->silentBytes + (length - sounding) : 0;
-}
-
-void HoldSoundStart(std::chrono::milliseconds longest) {
-    TStartGate& gate = startGate();
-    std::lock_guard lock(gate.Mutex);
-    gate.Held = true;
-    gate.Until = std::chrono::steady_clock::now() + longest;
-}
-
-void ReleaseSoundStart() {
-    TStartGate& gate = startGate();
-    {
-        std::lock_guard lock(gate.Mutex);
-        if (!gate.Held)
-            return;
-        gate.Held = false;
-    }
-    gate.Changed.notify_all();
 }
 
 TSoundPlayer::TSoundPlayer() : impl(std::make_unique<TImpl>()) {}

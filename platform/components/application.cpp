@@ -1,14 +1,9 @@
 #include "platform/components/application.h"
 
-#include <QAbstractEventDispatcher>
 #include <QApplication>
-#include <QContextMenuEvent>
-#include <QEvent>
 #include <QIcon>
-#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPixmap>
-#include <QWidget>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -16,90 +11,17 @@
 #include <cstring>
 
 #include "application_p.h"
-#include "platform/window/display.h"
-#include "platform/graphics/font_map_qt.h"
+#include "platform/base/start_gate.h"
 #include "platform/components/form.h"
-#include "platform/window/messages.h"
+#include "platform/graphics/font_map_qt.h"
 #include "platform/graphics/picture_qt.h"
 #include "platform/resource/resource.h"
-#include "sound_player_p.h"
+#include "platform/window/display.h"
 #include "platform/window/window_qt.h"
 
 TApplication* const Application = new TApplication;
 
 namespace {
-
-// A message posted to the queue, riding on the toolkit's own event queue so
-// it keeps its place among input events.
-class TPostedMessage : public QEvent {
-public:
-    static QEvent::Type Kind() {
-        static const auto kind = static_cast<QEvent::Type>(QEvent::registerEventType());
-        return kind;
-    }
-    explicit TPostedMessage(const MSG& message) : QEvent(Kind()), Message(message) {}
-    MSG Message;
-};
-
-class TMessageQueue : public QObject {
-public:
-    bool event(QEvent* event) override {
-        if (event->type() != TPostedMessage::Kind())
-            return QObject::event(event);
-        MSG& message = static_cast<TPostedMessage*>(event)->Message;
-        // A message for a window that has gone since is dropped.
-        if (message.hwnd == nullptr || FindWindowHandle(message.hwnd) != nullptr)
-            DispatchMessage(message);
-        return true;
-    }
-};
-
-TMessageQueue* messageQueue = nullptr;
-
-// Shift+F10 and the Menu key: the desktop's keys for a context menu.
-bool isContextMenuKey(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
-           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
-}
-
-// Asks the focused control for its context menu, as the platform asks for
-// the Menu key; true when it (or a control around it) opened one.
-bool controlTakesContextMenu(QWidget& focus) {
-    const QPoint at = focus.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
-    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus.mapToGlobal(at));
-    QApplication::sendEvent(&focus, &request);
-    return request.isAccepted();
-}
-
-// The frame's keyboard commands, whichever of the window's widgets has the
-// focus: Alt+Space opens the system menu, Alt+F4 closes. Most window
-// managers keep Alt+Space for their own window menu, so the context-menu
-// keys open the system menu as well, where the focused control has no
-// context menu of its own.
-class TFrameKeys : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
-            return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool altKey = key->modifiers() == Qt::AltModifier &&
-                            (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4);
-        if (!altKey && !isContextMenuKey(*key))
-            return false;
-        auto* widget = static_cast<QWidget*>(watched);
-        QWidget* top = widget->window();
-        TCustomForm* form = FormOfWindow(top);
-        if (form == nullptr)
-            return false;
-        if (key->key() == Qt::Key_F4 && altKey) {
-            PostMessageA(form->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
-                   form->BorderIcons().Contains(biSystemMenu)) {
-            ShowSystemMenuUnderIcon(form->Handle());
-        }
-        return true;
-    }
-};
 
 // The program's icon: of each size the image in the most colours, as QIcon
 // keeps them. (Given a path, QIcon would look the file's type up in the MIME
@@ -133,7 +55,7 @@ void TApplication::Initialize() {
         const std::jthread fonts = WarmUpFontConfiguration();
         // The start-up cue waits for the first window's first paint (half a
         // second at most): SDL and its libraries load while it is shown.
-        HoldSoundStart(std::chrono::milliseconds(500));
+        HoldStartGate(std::chrono::milliseconds(500));
         // The toolkit keeps argc and argv for the life of the application.
         static int argc = 1;
         static char* argv[] = {program_invocation_name, nullptr};
@@ -141,10 +63,7 @@ void TApplication::Initialize() {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
-    messageQueue = new TMessageQueue;
-    qApp->installEventFilter(new TFrameKeys);
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &FlushWindowDrawing);
+    StartMessageQueue(&DispatchMessage);
 }
 
 void TApplication::adopt(TCustomForm& form) {
@@ -222,20 +141,6 @@ std::string TitleFromProgramPath(std::string_view Path) {
     return title;
 }
 
-bool IsMouseDownMessage(UINT Message) {
-    switch (Message) {
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDOWN:
-    case WM_RBUTTONDBLCLK:
-    case WM_MBUTTONDOWN:
-    case WM_MBUTTONDBLCLK:
-        return true;
-    default:
-        return false;
-    }
-}
-
 void DispatchMessage(MSG& Message) {
     // Once the application is terminated its loop is over as far as input
     // goes: what is still queued, or held back during the last handler, is
@@ -260,21 +165,6 @@ void DispatchMessage(MSG& Message) {
         if (handled)
             return;
         if (HWND__* window = FindWindowHandle(Message.hwnd))
-            window->Form->WndProc(Message);
+            window->Procedure(Message);
     });
-}
-
-BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam) {
-    if ((Wnd != nullptr && FindWindowHandle(Wnd) == nullptr) || messageQueue == nullptr)
-        return FALSE;
-    MSG message{Wnd, Msg, wParam, lParam, 0, {}};
-    const QPoint cursor = QCursor::pos();
-    message.pt = {cursor.x(), cursor.y()};
-    PostToQueue(message);
-    return TRUE;
-}
-
-void PostToQueue(const MSG& Message) {
-    if (messageQueue != nullptr)
-        QCoreApplication::postEvent(messageQueue, new TPostedMessage(Message));
 }

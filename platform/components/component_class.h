@@ -36,9 +36,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/set.h"
 #include "platform/components/component.h"
 #include "platform/components/form_reader.h"
-#include "platform/base/set.h"
 
 // A class as the reader sees it.
 class TComponentClass {

@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/components/component_class.h"
 #include "control_p.h"
+#include "platform/components/component_class.h"
 #include "platform/graphics/font_map_qt.h"
-#include "platform/components/form.h"
-#include "platform/window/window_qt.h"
 
 TControl::TControl(TComponent* AOwner) : TComponent(AOwner), link(new TWidgetLink) {}
 
@@ -233,9 +231,12 @@ TWinControl::~TWinControl() {
 }
 
 QWidget* ClientAreaOf(TWinControl& Control) {
-    if (auto* form = dynamic_cast<TCustomForm*>(&Control))
-        return FormClientArea(*form);
-    return ControlWidget(Control);
+    TControl::TWidgetLink& link = *WidgetLinkOf(Control);
+    return link.ClientArea ? link.ClientArea.data() : link.Widget.data();
+}
+
+void SetClientArea(TWinControl& Control, QWidget* Area) {
+    WidgetLinkOf(Control)->ClientArea = Area;
 }
 
 const TComponentClass& TWinControl::StaticClass() {

@@ -14,16 +14,14 @@
 
 #include <memory>
 
+#include "platform/base/win_types.h"
 #include "platform/components/control.h"
 #include "platform/components/events.h"
-#include "platform/base/set.h"
-#include "platform/base/win_types.h"
+#include "platform/graphics/graphics.h"
+#include "platform/window/frame_style.h"
 
 class TCanvas;
-
-enum TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-enum TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-using TBorderIcons = TSet<TBorderIcon>;
+class TNativeWindow;
 enum TPosition { poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter };
 
 class TCustomForm : public TWinControl {
@@ -39,9 +37,9 @@ public:
     void SetClientWidth(int Value);
     void SetClientHeight(int Value);
 
-    TFormBorderStyle BorderStyle() const { return borderStyle; }
+    TFormBorderStyle BorderStyle() const;
     void SetBorderStyle(TFormBorderStyle Value);
-    TBorderIcons BorderIcons() const { return borderIcons; }
+    TBorderIcons BorderIcons() const;
     void SetBorderIcons(TBorderIcons Value);
     TPosition Position() const { return position; }
     void SetPosition(TPosition Value) { position = Value; }
@@ -77,23 +75,20 @@ public:
 
     static const TComponentClass& StaticClass();
 
-    struct TWindow; // platform/window_p.h
-
 protected:
     void CaptionChanged() override;
 
 private:
-    friend TWindow* WindowOf(TCustomForm&);
-    friend class TFrameWidget;
     void applyFrame();
     void frameResized();
+    void mouseDown(const MSG& Message);
+    void systemCommand(WPARAM command);
 
-    TFormBorderStyle borderStyle = bsSizeable;
-    TBorderIcons borderIcons{biSystemMenu, biMinimize, biMaximize};
     TPosition position = poDesigned;
     int clientWidth = 0, clientHeight = 0;
     bool adjusting = false; // the frame is being sized from the client size
-    std::unique_ptr<TWindow> window;
+    TFont canvasFontSource; // the form font the canvas last took over
+    std::unique_ptr<TNativeWindow> window;
 };
 
 class TForm : public TCustomForm {

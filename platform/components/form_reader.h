@@ -25,10 +25,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/components/component.h"
 #include "platform/base/exceptions.h"
 #include "platform/base/form_syntax.h"
 #include "platform/base/set.h"
+#include "platform/components/component.h"
 
 class TComponentClass;
 class TPublished;

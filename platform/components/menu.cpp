@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <bitset>
 
-#include "platform/components/component_class.h"
-#include "platform/window/system_menu.h"
-#include "platform/window/menu_handles.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/components/component_class.h"
+#include "platform/window/menu_handles.h"
+#include "platform/window/system_menu.h"
 
 namespace {
 

@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/win_types.h"
 #include "platform/components/component.h"
 #include "platform/components/events.h"
-#include "platform/base/win_types.h"
 
 // A key code ORed with the modifier bits.
 using TShortCut = std::uint16_t;

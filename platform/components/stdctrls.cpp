@@ -9,10 +9,10 @@
 #include <algorithm>
 
 #include "application_p.h"
-#include "platform/graphics/canvas_qt.h"
-#include "platform/components/component_class.h"
 #include "control_p.h"
+#include "platform/components/component_class.h"
 #include "platform/components/form.h"
+#include "platform/graphics/canvas_qt.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // owns its brush, pen and font and its device context (Handle) for the GDI
 // calls in platform/gdi.h.
 
-#include "platform/graphics/graphics.h"
 #include "platform/base/win_types.h"
+#include "platform/graphics/graphics.h"
 
 #include <memory>
 #include <string_view>

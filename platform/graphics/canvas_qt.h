@@ -1,6 +1,6 @@
 #pragma once
-// Private to the platform layer: how a window or a bitmap puts a TCanvas on
-// pixels it owns, and what stands behind an HDC.
+// For the layers above graphics, in the toolkit's types: how a window or a
+// bitmap puts a TCanvas on pixels it owns, and what stands behind an HDC.
 //
 //   QImage surface = NewSurface(QSize(w, h));          // owned by the caller
 //   TCanvas canvas(std::make_unique<HDC__>(surface));

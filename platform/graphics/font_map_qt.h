@@ -1,5 +1,5 @@
 #pragma once
-// Private to the platform layer: the installed face and size that stand in
+// For the layers above graphics: the installed face and size that stand in
 // for a classic font description. Faces the program names map to metric or
 // look-alike faces; an installed face is used as it is; anything else gets
 // the default sans-serif face.

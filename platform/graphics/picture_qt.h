@@ -1,6 +1,6 @@
 #pragma once
-// Private to the platform layer: reading the program's pictures and icons
-// from their resource bytes (TImage, the application icon).
+// Reading pictures and icons from their bytes, for the components (TImage,
+// the application icon).
 
 #include <QByteArray>
 #include <QImage>

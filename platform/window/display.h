@@ -1,5 +1,5 @@
 #pragma once
-// Private to the platform layer: choosing the display the toolkit opens.
+// For the application object: choosing the display the toolkit opens.
 
 // Finds a display the toolkit can open and tells the toolkit to use it
 // (through QT_QPA_PLATFORM, before the application object is made). The

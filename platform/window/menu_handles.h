@@ -1,5 +1,5 @@
 #pragma once
-// Private to the platform layer: what stands behind an HMENU, the window
+// For the menu components: what stands behind an HMENU, the window
 // system's menu popup, and the test seam of GetVersion.
 
 #include <string>

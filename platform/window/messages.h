@@ -1,9 +1,13 @@
 #pragma once
-// Window messages the program and the layer exchange through the
-// application's queue, and the system commands of a window's system menu.
+// Window messages: those the program and the layer exchange through the
+// application's queue, those a window sends its procedure at once, and the
+// system commands of a window's system menu.
 
 #include "platform/base/win_types.h"
 
+inline constexpr UINT WM_MOVE = 0x0003;
+inline constexpr UINT WM_SIZE = 0x0005;
+inline constexpr UINT WM_PAINT = 0x000F;
 inline constexpr UINT WM_CLOSE = 0x0010;
 inline constexpr UINT WM_KEYDOWN = 0x0100;
 inline constexpr UINT WM_SYSKEYDOWN = 0x0104;

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <thread>
 
-#include "application_p.h"
+#include "platform/window/window_qt.h"
 
 namespace {
 TSleepHandler& sleepHandler() {

@@ -6,9 +6,8 @@
 #include <cstring>
 #include <set>
 
-#include "platform/components/form.h"
-#include "platform/window/messages.h"
 #include "platform/window/menu_handles.h"
+#include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -30,19 +29,10 @@ void insertAt(HMENU__& menu, UINT position, HMENU__::TEntry entry) {
     menu.Entries.insert(menu.Entries.begin() + static_cast<std::ptrdiff_t>(at), std::move(entry));
 }
 
-bool isSizeable(const TCustomForm& form) {
-    return form.BorderStyle() == bsSizeable || form.BorderStyle() == bsSizeToolWin;
-}
-
-bool isDialogFrame(const TCustomForm& form) {
-    return form.BorderStyle() == bsDialog || form.BorderStyle() == bsToolWindow ||
-           form.BorderStyle() == bsSizeToolWin;
-}
-
 // Whether the window's default processing would carry out a command now;
 // the standard entries are greyed where it would not.
 bool commandAvailable(const HWND__& window, WPARAM command) {
-    const TCustomForm& form = *window.Form;
+    const TFrameStyle& style = window.Style;
     const bool minimized = window.Frame->isMinimized(), maximized = window.Frame->isMaximized();
     switch (command) {
     case SC_RESTORE:
@@ -50,11 +40,11 @@ bool commandAvailable(const HWND__& window, WPARAM command) {
     case SC_MOVE:
         return !maximized;
     case SC_SIZE:
-        return isSizeable(form) && !minimized && !maximized;
+        return style.Sizeable() && !minimized && !maximized;
     case SC_MINIMIZE:
-        return form.BorderIcons().Contains(biMinimize) && !minimized;
+        return style.CanMinimize() && !minimized;
     case SC_MAXIMIZE:
-        return form.BorderIcons().Contains(biMaximize) && isSizeable(form) && !maximized;
+        return style.CanMaximize() && !maximized;
     default:
         return true;
     }
@@ -93,13 +83,13 @@ void appendStandardEntry(HMENU menu, UINT type, UINT state, WPARAM command, cons
 // The entries a window of this frame has in its system menu; dialog and tool
 // frames have neither size buttons nor a restore.
 void appendStandardEntries(const HWND__& window, HMENU menu) {
-    const TCustomForm& form = *window.Form;
-    if (!isDialogFrame(form))
+    const TFrameStyle& style = window.Style;
+    if (!style.DialogFrame())
         appendStandardEntry(menu, MFT_STRING, 0, SC_RESTORE, "&Restore");
     appendStandardEntry(menu, MFT_STRING, 0, SC_MOVE, "&Move");
-    if (!isDialogFrame(form) || form.BorderStyle() == bsSizeToolWin)
+    if (!style.DialogFrame() || style.Sizeable())
         appendStandardEntry(menu, MFT_STRING, 0, SC_SIZE, "&Size");
-    if (!isDialogFrame(form)) {
+    if (!style.DialogFrame()) {
         appendStandardEntry(menu, MFT_STRING, 0, SC_MINIMIZE, "Mi&nimize");
         appendStandardEntry(menu, MFT_STRING, 0, SC_MAXIMIZE, "Ma&ximize");
     }

@@ -102,6 +102,11 @@ int GetMenuItemCount(HMENU hMenu);
 // text is cut to fit); with no buffer, cch comes back as the text's length.
 BOOL GetMenuItemInfoA(HMENU hMenu, UINT item, BOOL fByPosition, MENUITEMINFO* lpmii);
 
+// Opens the window's system menu with its top-left at screen point (X, Y):
+// for a right click on the title bar, and under the icon for the icon and
+// the keys (ShowSystemMenuUnderIcon).
+void ShowSystemMenu(HWND Wnd, int X, int Y);
+
 // The system's version: major in the low byte, minor in the next, build in
 // the high word.
 DWORD GetVersion();

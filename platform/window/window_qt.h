@@ -1,43 +1,135 @@
 #pragma once
-// Private to the platform layer: what stands behind an HWND, and the hooks
-// between a form's window and the system menu.
+// The native windows, for the platform's components (in the toolkit's
+// types): what stands behind an HWND, the window that a form owns, the
+// application's message route, and drawing put on the screen.
+//
+// A window knows nothing of what owns it. Its owner hands it a window
+// procedure and a frame style; the window sends the procedure
+//   WM_PAINT  when the window system asks for the client area to be painted
+//             (the surface is shown once the procedure returns),
+//   WM_SIZE   when the frame changed size, WM_MOVE when it moved,
+// at once, and input (presses, system commands) through the application's
+// queue (see SetMessageRoute).
 
+#include <QImage>
+#include <QRect>
+#include <QSize>
+#include <functional>
 #include <memory>
 #include <vector>
 
-#include "platform/components/form.h"
 #include "platform/base/win_types.h"
+#include "platform/graphics/canvas.h"
+#include "platform/window/frame_style.h"
 
+class QPoint;
 class QWidget;
+class TClientWidget;
+class TFrameWidget;
+
+// A window's procedure: every message for the window ends here.
+using TWindowProcedure = std::function<void(MSG& Message)>;
 
 struct HWND__ {
-    TCustomForm* Form = nullptr;
-    QWidget* Frame = nullptr; // the top-level widget: frame and client area
+    TWindowProcedure Procedure;
+    TFrameStyle Style;
+    QWidget* Frame = nullptr;  // the top-level widget: frame and client area
+    QWidget* Client = nullptr; // the client area: child controls go here
     // The window's own system menu, made by the menu services on first
     // request and destroyed with the window.
     std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};
-    // True while the form's OnMouseDown runs. Presses that arrive meanwhile
-    // (the handler may let events run) wait here, in order, and go back to
-    // the queue when it returns.
+    // True while the procedure handles a press. Presses that arrive
+    // meanwhile (the handler may let events run) wait here, in order, and go
+    // back to the queue when it returns.
     bool InMouseDown = false;
     std::vector<MSG> HeldPresses;
 };
 
-// The widget that holds the form's client area: child controls go here.
-QWidget* FormClientArea(TCustomForm& Form);
+// A top-level window with a frame drawn by the layer (title bar with icon,
+// caption and buttons; a border), a client area, and the surface the client
+// area shows, on which a canvas draws. Drawing on the canvas outside a paint
+// request reaches the screen at the next FlushWindowDrawing.
+class TNativeWindow {
+public:
+    TNativeWindow(TWindowProcedure procedure, TFrameStyle style);
+    ~TNativeWindow();
+    TNativeWindow(const TNativeWindow&) = delete;
+    TNativeWindow& operator=(const TNativeWindow&) = delete;
+
+    HWND Handle() { return &handle; }
+    QWidget& Frame();
+    QWidget& Client();
+
+    // A new frame style: the frame is drawn again; its size is the owner's
+    // to fit (FitFrame).
+    void SetStyle(TFrameStyle style);
+    // Sizes the frame around a client area of `clientSize`, fixed unless the
+    // style is sizeable, and lays the client area out in it.
+    void FitFrame(QSize clientSize);
+    // The client area's place in the frame at the frame's present size.
+    QRect ClientRect() const;
+
+    // Makes the window system's window, if there is none yet.
+    void MakeNative();
+    bool Native() const;
+
+    // The canvas on the client area's surface. The surface is made when
+    // first drawn on or painted: a window that starts hidden, like a
+    // dialog, holds no pixels until then.
+    TCanvas& Canvas();
+    // Grows or shrinks the surface; pixels it had stay, new ones get the
+    // client area's colour.
+    void ResizeSurface(QSize size);
+    // The client area's colour, like erasing the window's background: the
+    // surface, if made, takes it, and a paint is asked for.
+    void SetColor(TColor value);
+    // Puts the canvas's drawing on the screen now.
+    void Flush();
+
+    // The first showing has placed the window (the owner's to set).
+    bool Placed = false;
+
+private:
+    friend class TClientWidget;
+    void makeSurface();
+
+    HWND__ handle;
+    std::unique_ptr<TFrameWidget> frame;
+    QImage surface;
+    QSize surfaceSize; // the client area's, which the surface has once made
+    bool surfaceMade = false;
+    TColor color = clBtnFace;
+    TCanvas canvas;
+    QRect dirty;           // drawn on the surface, not yet on the screen
+    bool flushing = false; // a repaint that only copies the surface
+};
 
 // The live window behind a handle, or nullptr once it has been destroyed.
 HWND__* FindWindowHandle(HWND Wnd);
-// The form whose top-level widget is Window, or nullptr.
-TCustomForm* FormOfWindow(const QWidget* Window);
+// The window whose top-level widget is Frame, or nullptr.
+HWND FindWindowOfFrame(const QWidget* Frame);
 
-// Opens the window's system menu at screen point (X, Y) (the top-left of the
-// menu). The frame calls it for a click on the title-bar icon, a right click
-// on the title bar and the keys (Alt+Space, Shift+F10, Menu). Provided by
-// the menu services.
-void ShowSystemMenu(HWND Wnd, int X, int Y);
+// Puts drawing made on every window's canvas on the screen now (not from
+// inside a paint request, where it waits for the next call).
+void FlushWindowDrawing();
+
+// Where the window's top-left corner really is on the screen.
+QPoint ScreenTopLeft(QWidget& Frame);
 
 // Opens the window's system menu under its title-bar icon, wherever the
 // window really is on the screen: for a click on the icon and the keyboard.
-// Provided by the frame.
 void ShowSystemMenuUnderIcon(HWND Wnd);
+
+// The application's route for input messages: its hook, the held presses,
+// then the window's procedure (see platform/components/application_p.h).
+// Input from the window system and posted messages all go this way.
+using TMessageRoute = void (*)(MSG& Message);
+// Makes the message queue and installs the frame's keys; Route takes every
+// message from then on.
+void StartMessageQueue(TMessageRoute Route);
+// Hands a message to the route at once.
+void RouteMessage(MSG& Message);
+// Puts a message, as it is, at the end of the application's queue.
+void PostToQueue(const MSG& Message);
+// True for the mouse-button messages a window's presses arrive as.
+bool IsMouseDownMessage(UINT Message);

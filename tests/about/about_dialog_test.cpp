@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/components/application.h"
 #include "control_p.h"
+#include "platform/components/application.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/resource/resource.h"
 #include "sound_log.h"

@@ -13,14 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "application_p.h"
+#include "control_p.h"
 #include "order_form.h"
 #include "platform/components/application.h"
-#include "application_p.h"
-#include "platform/graphics/canvas.h"
 #include "platform/components/form.h"
+#include "platform/components/timer.h"
+#include "platform/graphics/canvas.h"
 #include "platform/window/messages.h"
 #include "platform/window/sleep.h"
-#include "platform/components/timer.h"
 #include "platform/window/window_qt.h"
 #include "recorders.h"
 
@@ -34,7 +35,7 @@ TCustomForm* NewForm(int width = 200, int height = 100) {
 }
 
 QWidget* Client(TCustomForm& form) {
-    return FormClientArea(form);
+    return ClientAreaOf(form);
 }
 
 class Messages : public ::testing::Test {
@@ -123,8 +124,9 @@ TEST_F(Messages, HookCanSwallowInput) {
 }
 
 TEST_F(Messages, PostingToAWindowThatIsGoneFails) {
-    HWND gone = NewForm()->Handle();
-    FindWindowHandle(gone)->Form->Free();
+    TCustomForm* form = NewForm();
+    HWND gone = form->Handle();
+    form->Free();
     EXPECT_EQ(PostMessageA(gone, WM_SYSCOMMAND, SC_CLOSE, 0), FALSE);
 }
 

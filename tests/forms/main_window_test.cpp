@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include "control_p.h"
 #include "engine/board.h"
 #include "platform/components/application.h"
 #include "platform/graphics/canvas_qt.h"
@@ -72,7 +73,7 @@ TEST_F(MainWindow, StartsFromItsDescription) {
     EXPECT_EQ(Form1->Font()->Height, -96);
     EXPECT_TRUE(Form1->Font()->Style.Contains(fsBold));
     EXPECT_TRUE(Form1->Handle()->Frame->isVisible());
-    EXPECT_EQ(FormClientArea(*Form1)->size(), QSize(750, 468));
+    EXPECT_EQ(ClientAreaOf(*Form1)->size(), QSize(750, 468));
 
     EXPECT_EQ(Form1->Image1->Left(), -850);
     EXPECT_EQ(Form1->Image1->Top(), -4);
@@ -211,7 +212,7 @@ TEST_F(MainWindow, PaintRequestsRedrawTheBoardInItsCurrentState) {
     Application->ProcessMessages(); // the window is exposed
     Board[2][1] = clYellow;
     EXPECT_NE(At(107 + 53, 390 + 39), Rgb(clYellow));
-    FormClientArea(*Form1)->repaint();
+    ClientAreaOf(*Form1)->repaint();
     EXPECT_EQ(At(107 + 53, 390 + 39), Rgb(clYellow));
 }
 

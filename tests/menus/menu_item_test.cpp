@@ -7,11 +7,11 @@
 #include <set>
 #include <vector>
 
+#include "platform/base/virtual_keys.h"
 #include "platform/components/component_class.h"
 #include "platform/components/form.h"
 #include "platform/components/form_reader.h"
 #include "platform/components/menu.h"
-#include "platform/base/virtual_keys.h"
 #include "tests/menus/menu_entries.h"
 
 namespace {

@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "platform/base/exceptions.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
-#include "platform/base/exceptions.h"
 #include "platform/components/form.h"
 #include "platform/components/form_reader.h"
 #include "platform/components/menu.h"
+#include "platform/window/menu_handles.h"
 #include "platform/window/messages.h"
 #include "platform/window/system_menu.h"
-#include "platform/window/menu_handles.h"
 #include "platform/window/window_qt.h"
 #include "tests/menus/menu_entries.h"
 #include "ui/sys_menu.h"

@@ -12,14 +12,14 @@
 #include <QWindow>
 #include <vector>
 
-#include "platform/components/application.h"
 #include "control_p.h"
+#include "platform/components/application.h"
 #include "platform/components/form.h"
 #include "platform/components/menu.h"
-#include "platform/window/messages.h"
 #include "platform/components/stdctrls.h"
-#include "platform/window/system_menu.h"
 #include "platform/window/menu_handles.h"
+#include "platform/window/messages.h"
+#include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"
 #include "tests/menus/menu_entries.h"
 

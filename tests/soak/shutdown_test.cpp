@@ -14,13 +14,13 @@
 #include <tuple>
 #include <vector>
 
-#include "game_watch.h"
-#include "platform/components/application.h"
 #include "control_p.h"
-#include "platform/window/messages.h"
+#include "game_watch.h"
 #include "platform/audio/play_sound.h"
-#include "platform/window/sleep.h"
+#include "platform/components/application.h"
 #include "platform/components/stdctrls.h"
+#include "platform/window/messages.h"
+#include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
@@ -44,7 +44,7 @@ const TCloser closers[] = {
          QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(frame->width() - 12, 12));
      }},
     {"SystemMenuClose", [] { PostMessageA(Form1->Handle(), WM_SYSCOMMAND, SC_CLOSE, 0); }},
-    {"AltF4", [] { QTest::keyClick(FormClientArea(*Form1), Qt::Key_F4, Qt::AltModifier); }},
+    {"AltF4", [] { QTest::keyClick(ClientAreaOf(*Form1), Qt::Key_F4, Qt::AltModifier); }},
     {"WindowManagerClose", [] { Form1->Handle()->Frame->close(); }},
     {"Disagree", [] { QTest::mouseClick(ControlWidget(*Form2->Button1), Qt::LeftButton); }},
 };
@@ -86,7 +86,7 @@ protected:
 
 TEST_P(Shutdown, EndsAfterTheRunningTurnWithTheClosingCue) {
     const TMoment moment = std::get<1>(GetParam());
-    QWidget* client = FormClientArea(*Form1);
+    QWidget* client = ClientAreaOf(*Form1);
     std::unique_ptr<TAfterPasses> duringSearch;
     bool closedInSearch = false;
     SetSleepHandler([&](DWORD ms) {

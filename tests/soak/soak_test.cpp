@@ -18,12 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "control_p.h"
 #include "game_watch.h"
-#include "platform/components/application.h"
-#include "platform/window/messages.h"
 #include "platform/audio/play_sound.h"
-#include "platform/window/sleep.h"
+#include "platform/components/application.h"
 #include "platform/components/stdctrls.h"
+#include "platform/window/messages.h"
+#include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
@@ -58,7 +59,7 @@ protected:
         while (Form1->Timer1->Enabled() && clock.elapsed() < 5000)
             Application->ProcessMessages();
         ASSERT_FALSE(Form1->Timer1->Enabled());
-        client = FormClientArea(*Form1);
+        client = ClientAreaOf(*Form1);
         turn = Form1->OnMouseDown;
         Form1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
                                     int y) { watchedTurn(sender, button, shift, x, y); };

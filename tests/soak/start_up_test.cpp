@@ -4,9 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "control_p.h"
 #include "game_watch.h"
-#include "platform/components/application.h"
 #include "platform/audio/play_sound.h"
+#include "platform/components/application.h"
 #include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
 
@@ -18,7 +19,7 @@ TEST(StartUp, PressBeforeTheTimerTicksIsPlayedInFull) {
     Application->CreateForm(Form1);
     // A slow start: the tick is due before the loop has run once.
     QTest::qSleep(2 * Form1->Timer1->Interval());
-    QTest::mouseClick(FormClientArea(*Form1), Qt::LeftButton, {}, QPoint(20, 200));
+    QTest::mouseClick(ClientAreaOf(*Form1), Qt::LeftButton, {}, QPoint(20, 200));
 
     EXPECT_FALSE(Form1->Timer1->Enabled()) << "the tick came during the turn";
     EXPECT_EQ(BoardFault(), "");

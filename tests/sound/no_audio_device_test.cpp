@@ -8,8 +8,8 @@
 
 #include "platform/audio/play_sound.h"
 #include "platform/resource/resource.h"
-#include "sound_player_p.h"
 #include "sound/play_cue.h"
+#include "sound_player_p.h"
 
 namespace {
 

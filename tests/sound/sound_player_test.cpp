@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/audio/play_sound.h"
+#include "platform/base/start_gate.h"
 #include "platform/resource/resource.h"
 #include "sound_player_p.h"
 
@@ -272,7 +273,7 @@ protected:
     }
     void TearDown() override {
         Player.reset();
-        ReleaseSoundStart();
+        OpenStartGate();
         Capture.reset();
     }
 
@@ -354,12 +355,12 @@ TEST_F(SoundPlayerTest, SameSoundAgainStartsFromItsBeginning) {
 TEST_F(SoundPlayerTest, HeldStartPlaysTheNewestRequestOnceReleased) {
     const TBytes first = makeWave(longTag, longFrames);
     const TBytes second = makeWave(shortTag, shortFrames);
-    HoldSoundStart(std::chrono::minutes(1));
+    HoldStartGate(std::chrono::minutes(1));
     Player->Play(first);
     Player->Play(second);
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(Capture->DeviceHolds()) << "the device was opened while held";
-    ReleaseSoundStart();
+    OpenStartGate();
     ASSERT_TRUE(waitUntil([](const TBytes& bytes) {
         const auto runs = transcript(bytes);
         return runs.size() >= 2 && runs.back().Tag == 0 && runs[runs.size() - 2].Tag == shortTag;
@@ -369,7 +370,7 @@ TEST_F(SoundPlayerTest, HeldStartPlaysTheNewestRequestOnceReleased) {
 
 TEST_F(SoundPlayerTest, HeldStartOpensByItselfWhenItsTimeIsUp) {
     const TBytes wav = makeWave(longTag, longFrames);
-    HoldSoundStart(std::chrono::milliseconds(100));
+    HoldStartGate(std::chrono::milliseconds(100));
     Player->Play(wav);
     EXPECT_TRUE(
         waitForRuns([](auto& runs) { return !runs.empty() && runs[0].Count >= heardEnough; }));
@@ -377,7 +378,7 @@ TEST_F(SoundPlayerTest, HeldStartOpensByItselfWhenItsTimeIsUp) {
 
 TEST_F(SoundPlayerTest, PlayerEndsAtOnceWhileTheStartIsHeld) {
     const TBytes wav = makeWave(longTag, longFrames);
-    HoldSoundStart(std::chrono::minutes(1));
+    HoldStartGate(std::chrono::minutes(1));
     Player->Play(wav);
     std::this_thread::sleep_for(std::chrono::milliseconds(100)); // the worker waits at the gate
     const auto started = std::chrono::steady_clock::now();

@@ -113,7 +113,7 @@ TEST_F(Turn, BannerStaysOverTheEmptyBoardUntilTheNextPress) {
     ASSERT_EQ(Pauses.size(), 1u);
     // A repaint between games draws the banner again.
     Window().fill(Qt::white);
-    FormClientArea(*Form1)->repaint();
+    ClientAreaOf(*Form1)->repaint();
     ExpectBannerOver(Window(), BoardOf({}));
 
     SoundsAsked().clear();

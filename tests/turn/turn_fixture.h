@@ -18,11 +18,12 @@
 #include <utility>
 #include <vector>
 
+#include "application_p.h"
+#include "control_p.h"
 #include "engine/board.h"
 #include "engine/evaluation.h"
 #include "forms/recorders.h"
 #include "platform/components/application.h"
-#include "application_p.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
@@ -161,7 +162,7 @@ protected:
 
     static QWindow* Frame() { return Form1->Handle()->Frame->windowHandle(); }
     static QPoint InFrame(int x, int y) {
-        return FormClientArea(*Form1)->mapTo(Form1->Handle()->Frame, QPoint(x, y));
+        return ClientAreaOf(*Form1)->mapTo(Form1->Handle()->Frame, QPoint(x, y));
     }
     // A click at client point (x, y); the whole turn runs inside the press.
     static void Press(int x, int y = 200, Qt::MouseButton button = Qt::LeftButton) {

@@ -2,7 +2,6 @@
 // The player behind PlaySoundA, private to the platform layer; tests use it
 // directly to play bytes that are not among the program's resources.
 
-#include <chrono>
 #include <cstddef>
 #include <memory>
 #include <span>
@@ -25,11 +24,3 @@ private:
     class TImpl;
     std::unique_ptr<TImpl> impl;
 };
-
-// The start of sound output can be held back while a program brings up its
-// first window: loading the audio libraries and decoding the first recording
-// would otherwise compete with it for the processor. While held, players take
-// requests (the newest wins, as always) but load, open and play nothing.
-// Held at most `longest`; the first window's first paint releases it.
-void HoldSoundStart(std::chrono::milliseconds longest);
-void ReleaseSoundStart();

@@ -1,0 +1,379 @@
+#include "frame_p.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCursor>
+#include <QKeyEvent>
+#include <QLinearGradient>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWindow>
+#include <cmath>
+
+#include "platform/graphics/font_map_qt.h"
+#include "platform/window/messages.h"
+#include "platform/window/system_menu.h"
+
+namespace {
+
+constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 14;
+
+} // namespace
+
+QPoint Floored(QPointF Point) {
+    return {static_cast<int>(std::floor(Point.x())), static_cast<int>(std::floor(Point.y()))};
+}
+
+// The window's position of a press is the device position scaled down, exact;
+// the widget's own is rounded from it by the toolkit, which would give a press
+// on a pixel's right or lower half to the next pixel. Floored, a press belongs
+// to the pixel drawn under the pointer. (An event made for the widget itself,
+// not by its window, has no window position: its own is taken.)
+QPoint LogicalPixel(const QWidget& Widget, const QMouseEvent& Event) {
+    const QPointF exact =
+        Event.scenePosition() - QPointF(Widget.mapTo(Widget.window(), QPoint(0, 0)));
+    const QPointF off = exact - Event.position();
+    return Floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : Event.position());
+}
+
+TFrameWidget::TFrameWidget(HWND__& window)
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), window(window) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(false);
+}
+
+QRect TFrameWidget::ClientRect() const {
+    return {Border(), Border() + Title(), width() - 2 * Border(),
+            height() - 2 * Border() - Title()};
+}
+
+QRect TFrameWidget::ButtonRect(TFrameButton button) const {
+    if (!Style().CloseButton())
+        return {};
+    const int y = Border() + (Title() - BUTTON_HEIGHT) / 2;
+    const int closeX = width() - Border() - 2 - BUTTON_WIDTH;
+    if (button == TFrameButton::Close)
+        return {closeX, y, BUTTON_WIDTH, BUTTON_HEIGHT};
+    const bool maximize = Style().MaximizeButton();
+    const bool minimize = Style().MinimizeButton();
+    const int maxX = closeX - 2 - BUTTON_WIDTH;
+    if (button == TFrameButton::Maximize)
+        return maximize ? QRect(maxX, y, BUTTON_WIDTH, BUTTON_HEIGHT) : QRect();
+    if (button == TFrameButton::Minimize && minimize)
+        return {(maximize ? maxX : closeX - 2) - BUTTON_WIDTH, y, BUTTON_WIDTH, BUTTON_HEIGHT};
+    return {};
+}
+
+void TFrameWidget::Layout() {
+    if (Client != nullptr)
+        Client->setGeometry(ClientRect());
+}
+
+TFrameButton TFrameWidget::buttonAt(QPoint point) const {
+    for (TFrameButton button :
+         {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
+        if (ButtonRect(button).contains(point))
+            return button;
+    return TFrameButton::None;
+}
+
+Qt::Edges TFrameWidget::edgesAt(QPoint point) const {
+    Qt::Edges edges;
+    if (!Style().Sizeable())
+        return edges;
+    const int b = Border();
+    if (point.x() < b)
+        edges |= Qt::LeftEdge;
+    if (point.x() >= width() - b)
+        edges |= Qt::RightEdge;
+    if (point.y() < b)
+        edges |= Qt::TopEdge;
+    if (point.y() >= height() - b)
+        edges |= Qt::BottomEdge;
+    return edges;
+}
+
+void TFrameWidget::paintButton(QPainter& painter, TFrameButton button) {
+    QRect r = ButtonRect(button);
+    if (r.isEmpty())
+        return;
+    const bool down = pressedButton == button && r.contains(mapFromGlobal(QCursor::pos()));
+    painter.fillRect(r, QColor(0xC0, 0xC0, 0xC0));
+    const QColor light = Qt::white, shadow(0x80, 0x80, 0x80), dark = Qt::black;
+    const QColor topLeft = down ? dark : light, bottomRight = down ? light : dark;
+    painter.setPen(topLeft);
+    painter.drawLine(r.topLeft(), r.topRight() - QPoint(1, 0));
+    painter.drawLine(r.topLeft(), r.bottomLeft() - QPoint(0, 1));
+    painter.setPen(bottomRight);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+    painter.setPen(shadow);
+    painter.drawLine(r.bottomLeft() + QPoint(1, -1), r.bottomRight() - QPoint(1, 1));
+    painter.drawLine(r.topRight() + QPoint(-1, 1), r.bottomRight() - QPoint(1, 1));
+
+    const QPoint o = r.topLeft() + QPoint(down ? 1 : 0, down ? 1 : 0);
+    painter.setPen(Qt::black);
+    switch (button) {
+    case TFrameButton::Close:
+        for (int i = 0; i < 7; ++i) {
+            painter.drawLine(o + QPoint(4 + i, 3 + i), o + QPoint(5 + i, 3 + i));
+            painter.drawLine(o + QPoint(10 - i, 3 + i), o + QPoint(11 - i, 3 + i));
+        }
+        break;
+    case TFrameButton::Minimize:
+        painter.fillRect(QRect(o + QPoint(4, 9), QSize(6, 2)), Qt::black);
+        break;
+    case TFrameButton::Maximize:
+        painter.drawRect(QRect(o + QPoint(3, 2), QSize(8, 8)));
+        painter.drawLine(o + QPoint(3, 3), o + QPoint(11, 3));
+        break;
+    case TFrameButton::None:
+        break;
+    }
+}
+
+void TFrameWidget::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QColor face(0xC0, 0xC0, 0xC0);
+    const int b = Border();
+    if (b > 0) {
+        painter.fillRect(rect(), face);
+        // Raised edge: light outside top-left, dark outside bottom-right.
+        painter.setPen(face);
+        painter.drawLine(0, 0, width() - 1, 0);
+        painter.drawLine(0, 0, 0, height() - 1);
+        painter.setPen(Qt::white);
+        painter.drawLine(1, 1, width() - 2, 1);
+        painter.drawLine(1, 1, 1, height() - 2);
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawLine(1, height() - 2, width() - 2, height() - 2);
+        painter.drawLine(width() - 2, 1, width() - 2, height() - 2);
+        painter.setPen(Qt::black);
+        painter.drawLine(0, height() - 1, width() - 1, height() - 1);
+        painter.drawLine(width() - 1, 0, width() - 1, height() - 1);
+    }
+    if (Title() == 0)
+        return;
+    const QRect title = TitleRect();
+    const bool active = isActiveWindow();
+    QLinearGradient gradient(title.topLeft(), title.topRight());
+    gradient.setColorAt(0, active ? QColor(0x00, 0x00, 0x80) : QColor(0x80, 0x80, 0x80));
+    gradient.setColorAt(1, active ? QColor(0x10, 0x84, 0xD0) : QColor(0xC0, 0xC0, 0xC0));
+    painter.fillRect(title, gradient);
+
+    int textLeft = title.left() + 4;
+    if (Style().ShowsIcon()) {
+        painter.drawPixmap(IconRect(), windowIcon().pixmap(16, 16));
+        textLeft = IconRect().right() + 4;
+    }
+    int textRight = title.right() - 4;
+    for (TFrameButton button :
+         {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
+        if (QRect r = ButtonRect(button); !r.isEmpty())
+            textRight = std::min(textRight, r.left() - 4);
+    static const QFont font =
+        ToQFont(TFont{"MS Sans Serif", -11, TFontStyles() << fsBold, clBlack});
+    painter.setFont(font);
+    painter.setPen(active ? Qt::white : QColor(0xC0, 0xC0, 0xC0));
+    const QRect textRect(textLeft, title.top(), std::max(0, textRight - textLeft), title.height());
+    painter.drawText(
+        textRect, Qt::AlignVCenter | Qt::AlignLeft,
+        QFontMetrics(font).elidedText(windowTitle(), Qt::ElideRight, textRect.width()));
+    for (TFrameButton button :
+         {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
+        paintButton(painter, button);
+}
+
+// The frame's changes reach the window's owner at once, as the window
+// system sends them.
+void TFrameWidget::send(UINT message) {
+    MSG msg{&window, message, 0, 0, 0, {}};
+    if (window.Procedure)
+        window.Procedure(msg);
+}
+
+void TFrameWidget::command(WPARAM command) {
+    PostMessageA(&window, WM_SYSCOMMAND, command, 0);
+}
+
+// The toolkit picks the widget under a press by its rounded position, so a
+// press in the last half pixel of the client area's right or bottom edge
+// comes to the frame: it goes on to the client area.
+bool TFrameWidget::pressClientArea(QMouseEvent& event, bool doubleClick) {
+    const QPoint point = LogicalPixel(*this, event);
+    if (!ClientRect().contains(point) || Client->childAt(point - ClientRect().topLeft()) != nullptr)
+        return false;
+    QMouseEvent inClient(event.type(), event.position() - QPointF(ClientRect().topLeft()),
+                         event.scenePosition(), event.globalPosition(), event.button(),
+                         event.buttons(), event.modifiers(), event.pointingDevice());
+    Client->MouseMessage(inClient, doubleClick);
+    return true;
+}
+
+void TFrameWidget::mousePressEvent(QMouseEvent* event) {
+    if (pressClientArea(*event, false))
+        return;
+    const QPoint point = LogicalPixel(*this, *event);
+    const bool onTitle = TitleRect().contains(point);
+    if (event->button() == Qt::RightButton) {
+        if (onTitle && Style().HasSystemMenu())
+            ShowSystemMenu(&window, event->globalPosition().toPoint().x(),
+                           event->globalPosition().toPoint().y());
+        return;
+    }
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (TFrameButton button = buttonAt(point); button != TFrameButton::None) {
+        pressedButton = button;
+        update(ButtonRect(button));
+        return;
+    }
+    if (onTitle && IconRect().contains(point) && Style().HasSystemMenu()) {
+        ShowSystemMenuUnderIcon(&window);
+        return;
+    }
+    const Qt::Edges edges = edgesAt(point);
+    if (!edges && !onTitle)
+        return;
+    QWindow* window = windowHandle();
+    if (window != nullptr && (edges ? window->startSystemResize(edges) : window->startSystemMove()))
+        return;
+    dragEdges = edges;
+    dragMove = !edges;
+    dragStart = event->globalPosition().toPoint();
+    dragGeometry = geometry();
+    dragPosition = pos();
+}
+
+void TFrameWidget::mouseMoveEvent(QMouseEvent* event) {
+    const QPoint delta = event->globalPosition().toPoint() - dragStart;
+    if (dragMove) {
+        move(dragPosition + delta);
+        return;
+    }
+    if (!dragEdges)
+        return;
+    QRect r = dragGeometry;
+    if (dragEdges & Qt::LeftEdge)
+        r.setLeft(r.left() + delta.x());
+    if (dragEdges & Qt::RightEdge)
+        r.setRight(r.right() + delta.x());
+    if (dragEdges & Qt::TopEdge)
+        r.setTop(r.top() + delta.y());
+    if (dragEdges & Qt::BottomEdge)
+        r.setBottom(r.bottom() + delta.y());
+    setGeometry(r.normalized());
+}
+
+void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
+    dragMove = false;
+    dragEdges = {};
+    if (pressedButton == TFrameButton::None)
+        return;
+    const TFrameButton pressed = pressedButton;
+    pressedButton = TFrameButton::None;
+    update(ButtonRect(pressed));
+    if (buttonAt(LogicalPixel(*this, *event)) != pressed)
+        return;
+    switch (pressed) {
+    case TFrameButton::Close:
+        command(SC_CLOSE);
+        break;
+    case TFrameButton::Minimize:
+        command(SC_MINIMIZE);
+        break;
+    case TFrameButton::Maximize:
+        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        break;
+    case TFrameButton::None:
+        break;
+    }
+}
+
+void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (pressClientArea(*event, true))
+        return;
+    const QPoint point = LogicalPixel(*this, *event);
+    if (event->button() != Qt::LeftButton || !TitleRect().contains(point) ||
+        buttonAt(point) != TFrameButton::None)
+        return;
+    if (IconRect().contains(point) && Style().HasSystemMenu())
+        command(SC_CLOSE);
+    else if (!ButtonRect(TFrameButton::Maximize).isEmpty())
+        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+}
+
+void TFrameWidget::resizeEvent(QResizeEvent*) {
+    Layout();
+    send(WM_SIZE);
+}
+
+void TFrameWidget::moveEvent(QMoveEvent*) {
+    send(WM_MOVE);
+}
+
+void TFrameWidget::closeEvent(QCloseEvent* event) {
+    // A close asked for from outside (the window manager, a tool) goes the
+    // way of the close button: through the queue, where OnMessage sees it.
+    event->ignore();
+    command(SC_CLOSE);
+}
+
+void TFrameWidget::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange || event->type() == QEvent::WindowTitleChange)
+        update(TitleRect());
+    QWidget::changeEvent(event);
+}
+
+// ---- the frame's keys ------------------------------------------------------
+
+namespace {
+
+// Shift+F10 and the Menu key: the desktop's keys for a context menu.
+bool isContextMenuKey(const QKeyEvent& key) {
+    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
+           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+}
+
+// Asks the focused control for its context menu, as the platform asks for
+// the Menu key; true when it (or a control around it) opened one.
+bool controlTakesContextMenu(QWidget& focus) {
+    const QPoint at = focus.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, focus.mapToGlobal(at));
+    QApplication::sendEvent(&focus, &request);
+    return request.isAccepted();
+}
+
+// The frame's keyboard commands, whichever of the window's widgets has the
+// focus: Alt+Space opens the system menu, Alt+F4 closes. Most window
+// managers keep Alt+Space for their own window menu, so the context-menu
+// keys open the system menu as well, where the focused control has no
+// context menu of its own.
+class TFrameKeys : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+            return false;
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool altKey = key->modifiers() == Qt::AltModifier &&
+                            (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4);
+        if (!altKey && !isContextMenuKey(*key))
+            return false;
+        auto* widget = static_cast<QWidget*>(watched);
+        HWND window = FindWindowOfFrame(widget->window());
+        if (window == nullptr)
+            return false;
+        if (key->key() == Qt::Key_F4 && altKey) {
+            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else if ((altKey || !controlTakesContextMenu(*widget)) && window->Style.HasSystemMenu()) {
+            ShowSystemMenuUnderIcon(window);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void InstallFrameKeys() {
+    qApp->installEventFilter(new TFrameKeys);
+}
