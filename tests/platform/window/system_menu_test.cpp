@@ -21,7 +21,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"
-#include "tests/menus/menu_entries.h"
+#include "tests/support/menu_entries.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "platform/window/messages.h"
 #include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
-#include "recorders.h"
+#include "tests/support/recorders.h"
 
 namespace {
 
@@ -298,7 +298,7 @@ TEST(Application, TitleIsTheProgramNameUpToTheFirstDot) {
     };
     for (auto [path, title] : cases)
         EXPECT_EQ(TitleFromProgramPath(path), title) << path;
-    EXPECT_EQ(Application->Title(), "Forms_tests");
+    EXPECT_EQ(Application->Title(), "Components_tests");
 }
 
 } // namespace

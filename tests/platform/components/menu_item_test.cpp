@@ -12,7 +12,7 @@
 #include "platform/components/form.h"
 #include "platform/components/form_reader.h"
 #include "platform/components/menu.h"
-#include "tests/menus/menu_entries.h"
+#include "tests/support/menu_entries.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "platform/components/application.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/window_qt.h"
-#include "recorders.h"
+#include "tests/support/recorders.h"
 #include "ui/upuzz.h"
 
 namespace {

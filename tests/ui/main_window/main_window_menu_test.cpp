@@ -14,7 +14,7 @@
 #include "platform/window/sleep.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"
-#include "tests/menus/menu_entries.h"
+#include "tests/support/menu_entries.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 

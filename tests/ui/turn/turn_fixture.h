@@ -22,7 +22,7 @@
 #include "control_p.h"
 #include "engine/board.h"
 #include "engine/evaluation.h"
-#include "forms/recorders.h"
+#include "tests/support/recorders.h"
 #include "platform/components/application.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/messages.h"

@@ -14,7 +14,7 @@
 
 #include "platform/components/application.h"
 #include "platform/window/window_qt.h"
-#include "recorders.h"
+#include "tests/support/recorders.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 

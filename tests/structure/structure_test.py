@@ -1,0 +1,180 @@
+#!/usr/bin/env python3
+"""The source tree's structure, read from the sources themselves.
+
+The layers and the platform's sub-libraries each use only those below them
+(LAYERS, SUB_LIBRARIES: the picture in docs/ARCHITECTURE.md). Every
+#include and every target_link_libraries line is checked against that, a
+folder's private headers are its own, the toolkit-facing *_qt.h headers stay
+inside the platform, no source file grows past 500 lines and the build finds
+no file by a glob.
+
+    structure_test.py <source tree>
+"""
+
+import pathlib
+import re
+import sys
+import unittest
+
+ROOT = pathlib.Path(__file__).resolve().parents[2]
+
+# Each layer of the program, and the layers it may use.
+LAYERS = {
+    "engine": set(),
+    "platform": set(),
+    "sound": {"platform"},
+    "ui": {"engine", "sound", "platform"},
+}
+
+# Each sub-library of the platform, and the sub-libraries it may use.
+SUB_LIBRARIES = {
+    "base": set(),
+    "resource": {"base"},
+    "graphics": {"base"},
+    "window": {"graphics", "base"},
+    "components": {"window", "graphics", "resource", "base"},
+    "audio": {"resource", "base"},
+}
+
+# What the game's layers may take from the platform: the component library
+# and PlaySoundA, through their public headers.
+LONGEST_SOURCE = 500
+SOURCE_SUFFIXES = {".cpp", ".h"}
+INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
+
+
+def sources(*folders):
+    for folder in folders:
+        for path in sorted((ROOT / folder).rglob("*")):
+            if path.suffix in SOURCE_SUFFIXES and path.is_file():
+                yield path
+
+
+def includes(path):
+    return INCLUDE.findall(path.read_text(encoding="utf-8"))
+
+
+def relative(path):
+    return path.relative_to(ROOT).as_posix()
+
+
+def sub_library_of(path):
+    """The platform sub-library a source or header belongs to, or None."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) >= 3 and parts[0] == "platform":
+        return parts[1]
+    return None
+
+
+def reachable(graph, start):
+    seen, todo = set(), list(graph[start])
+    while todo:
+        node = todo.pop()
+        if node not in seen:
+            seen.add(node)
+            todo.extend(graph[node])
+    return seen
+
+
+class Graphs(unittest.TestCase):
+    def test_layers_and_sub_libraries_have_no_cycle(self):
+        for graph in (LAYERS, SUB_LIBRARIES):
+            for node in graph:
+                self.assertNotIn(node, reachable(graph, node), f"{node} reaches itself")
+
+    def test_every_platform_folder_is_a_known_sub_library(self):
+        folders = {p.name for p in (ROOT / "platform").iterdir() if p.is_dir()}
+        self.assertEqual(folders, set(SUB_LIBRARIES))
+
+
+class Includes(unittest.TestCase):
+    def test_layers_include_only_what_is_below_them(self):
+        faults = []
+        for layer, allowed in LAYERS.items():
+            for path in sources(layer):
+                for name in includes(path):
+                    top = name.split("/")[0]
+                    if top in LAYERS and top != layer and top not in allowed:
+                        faults.append(f"{relative(path)}: {name}")
+        self.assertEqual(faults, [])
+
+    def test_sub_libraries_include_only_what_is_below_them(self):
+        faults = []
+        for sub, allowed in SUB_LIBRARIES.items():
+            for path in sources(f"platform/{sub}"):
+                for name in includes(path):
+                    used = sub_library_of(name)
+                    if used is not None and used != sub and used not in allowed:
+                        faults.append(f"{relative(path)}: {name}")
+        self.assertEqual(faults, [])
+
+    def test_private_headers_are_reached_only_from_their_own_folder(self):
+        # Private headers are found through their folder's include path, by
+        # name alone; a path into a private/ folder goes round that.
+        faults = []
+        private = {p.name: sub_library_of(relative(p))
+                   for p in (ROOT / "platform").glob("*/private/*_p.h")}
+        for path in sources("engine", "platform", "sound", "ui", "tests", "bench"):
+            where = sub_library_of(relative(path))
+            for name in includes(path):
+                if "/private/" in name:
+                    faults.append(f"{relative(path)}: {name} (by path)")
+                elif name in private and where is not None and where != private[name]:
+                    faults.append(f"{relative(path)}: {name} (of {private[name]})")
+                elif name.endswith("_p.h") and "/" not in name and name not in private:
+                    faults.append(f"{relative(path)}: {name} (no such private header)")
+        self.assertEqual(faults, [])
+
+    def test_the_game_uses_no_toolkit_facing_or_private_header(self):
+        faults = [f"{relative(path)}: {name}"
+                  for path in sources("engine", "sound", "ui")
+                  for name in includes(path)
+                  if name.endswith("_qt.h") or name.endswith("_p.h")]
+        self.assertEqual(faults, [])
+
+    def test_toolkit_facing_headers_live_in_the_platform(self):
+        strays = [relative(p) for p in sources("engine", "sound", "ui")
+                  if p.name.endswith("_qt.h")]
+        self.assertEqual(strays, [])
+
+
+class Build(unittest.TestCase):
+    LINK = re.compile(r"target_link_libraries\(\s*(q4_\w+)\s+([^)]*)\)", re.DOTALL)
+
+    def test_sub_library_targets_link_only_what_is_below_them(self):
+        faults = []
+        for sub, allowed in SUB_LIBRARIES.items():
+            text = (ROOT / "platform" / sub / "CMakeLists.txt").read_text(encoding="utf-8")
+            for target, arguments in self.LINK.findall(text):
+                if target != f"q4_{sub}":
+                    continue
+                for linked in re.findall(r"\bq4_(\w+)", arguments):
+                    if linked in SUB_LIBRARIES and linked != sub and linked not in allowed:
+                        faults.append(f"q4_{sub} -> q4_{linked}")
+                    if linked.endswith("_private"):
+                        faults.append(f"q4_{sub} -> q4_{linked}")
+        self.assertEqual(faults, [])
+
+    def test_no_glob_finds_the_build_its_files(self):
+        lists = [p for p in ROOT.rglob("*")
+                 if p.is_file() and (p.name == "CMakeLists.txt" or p.suffix == ".cmake")
+                 and not relative(p).startswith("build")]
+        self.assertTrue(lists)
+        globbing = [relative(p) for p in lists if "file(GLOB" in p.read_text(encoding="utf-8")]
+        self.assertEqual(globbing, [])
+
+
+class Sizes(unittest.TestCase):
+    def test_no_source_file_is_over_the_limit(self):
+        long = []
+        for path in sources("engine", "platform", "sound", "ui", "tests", "bench"):
+            lines = path.read_text(encoding="utf-8").count("\n")
+            if lines > LONGEST_SOURCE:
+                long.append(f"{relative(path)}: {lines} lines")
+        self.assertEqual(long, [])
+
+
+if __name__ == "__main__":
+    if len(sys.argv) > 1:
+        ROOT = pathlib.Path(sys.argv.pop(1)).resolve()
+    unittest.main()
