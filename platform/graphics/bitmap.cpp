@@ -5,26 +5,26 @@
 #include <algorithm>
 #include <cstring>
 
-struct TBitmap::Pixels {
+struct TBitmap::TPixels {
     QImage Image;
 };
 
 TBitmap::TBitmap()
-    : pixels_(std::make_unique<Pixels>()),
-      canvas_(std::make_unique<TCanvas>(std::make_unique<HDC__>(pixels_->Image))) {}
+    : pixels(std::make_unique<TPixels>()),
+      canvas(std::make_unique<TCanvas>(std::make_unique<HDC__>(pixels->Image))) {}
 
 TBitmap::~TBitmap() = default;
 
 int TBitmap::Width() const {
-    return pixels_->Image.width();
+    return pixels->Image.width();
 }
 
 int TBitmap::Height() const {
-    return pixels_->Image.height();
+    return pixels->Image.height();
 }
 
 void TBitmap::SetSize(int Width, int Height) {
-    QImage& image = pixels_->Image;
+    QImage& image = pixels->Image;
     Width = std::max(Width, 0);
     Height = std::max(Height, 0);
     if (Width == image.width() && Height == image.height()) {

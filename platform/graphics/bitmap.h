@@ -17,10 +17,10 @@ public:
     // Keeps the pixels the old and new sizes share; new pixels are white.
     void SetSize(int Width, int Height);
 
-    TCanvas* Canvas() { return canvas_.get(); }
+    TCanvas* Canvas() { return canvas.get(); }
 
 private:
-    struct Pixels;
-    std::unique_ptr<Pixels> pixels_;
-    std::unique_ptr<TCanvas> canvas_;
+    struct TPixels;
+    std::unique_ptr<TPixels> pixels;
+    std::unique_ptr<TCanvas> canvas;
 };

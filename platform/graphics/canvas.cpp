@@ -14,16 +14,16 @@
 namespace {
 
 // Enough for the banner's texts in both of their colours.
-constexpr std::size_t textRunsKept = 16;
+constexpr std::size_t TEXT_RUNS_KEPT = 16;
 
 bool sameFace(const TFont& a, const TFont& b) {
     return a.Name == b.Name && a.Height == b.Height && a.Style == b.Style;
 }
 
-enum class Shape { Rectangle, Ellipse };
+enum class TShape { Rectangle, Ellipse };
 
-void drawShape(HDC__& dc, const TBrush& brush, const TPen& pen, Shape shape, int X1, int Y1, int X2,
-               int Y2) {
+void drawShape(HDC__& dc, const TBrush& brush, const TPen& pen, TShape shape, int X1, int Y1,
+               int X2, int Y2) {
     if (X2 <= X1 || Y2 <= Y1) {
         return;
     }
@@ -35,7 +35,7 @@ void drawShape(HDC__& dc, const TBrush& brush, const TPen& pen, Shape shape, int
     const QColor penColor = ToQColor(pen.Color), brushColor = ToQColor(brush.Color);
     const int penWidth = std::max(pen.Width, 1);
     const QRect inside = box.adjusted(penWidth, penWidth, -penWidth, -penWidth);
-    if (shape == Shape::Rectangle) {
+    if (shape == TShape::Rectangle) {
         // The box in the pen's colour, the part inside the outline in the
         // brush's: exact for any pen width, and far cheaper than stroking.
         painter.fillRect(box, penColor);
@@ -76,7 +76,7 @@ void drawShape(HDC__& dc, const TBrush& brush, const TPen& pen, Shape shape, int
 QImage NewSurface(QSize size) {
     if (size.isEmpty())
         return QImage();
-    struct Mapping {
+    struct TMapping {
         void* Start;
         std::size_t Length;
     };
@@ -87,12 +87,12 @@ QImage NewSurface(QSize size) {
     if (start == MAP_FAILED)
         return QImage(size, QImage::Format_RGB32);
     const auto unmap = [](void* info) {
-        auto* mapping = static_cast<Mapping*>(info);
+        auto* mapping = static_cast<TMapping*>(info);
         munmap(mapping->Start, mapping->Length);
         delete mapping;
     };
     return QImage(static_cast<uchar*>(start), size.width(), size.height(), stride,
-                  QImage::Format_RGB32, unmap, new Mapping{start, length});
+                  QImage::Format_RGB32, unmap, new TMapping{start, length});
 }
 
 QColor ToQColor(TColor color) {
@@ -119,44 +119,44 @@ void HDC__::Touched(const QRect& area) const {
     }
 }
 
-const HDC__::ResolvedFont& HDC__::currentFont() {
-    if (!font_ || !sameFace(font_->State, *Font)) {
+const HDC__::TResolvedFont& HDC__::currentFont() {
+    if (!font || !sameFace(font->State, *Font)) {
         QFont resolved = ToQFont(*Font);
         const QFontMetrics metrics(resolved);
-        font_ = ResolvedFont{*Font, std::move(resolved), metrics.ascent(), metrics.height()};
-        runs_.clear();
+        font = TResolvedFont{*Font, std::move(resolved), metrics.ascent(), metrics.height()};
+        runs.clear();
     }
-    return *font_;
+    return *font;
 }
 
-const HDC__::TextRun& HDC__::textRun(QStringView text, const QColor& color) {
+const HDC__::TTextRun& HDC__::textRun(QStringView text, const QColor& color) {
     const QRgb rgb = color.rgb();
-    const auto known = std::find_if(runs_.begin(), runs_.end(), [&](const TextRun& run) {
+    const auto known = std::find_if(runs.begin(), runs.end(), [&](const TTextRun& run) {
         return run.Color == rgb && run.Text == text;
     });
-    if (known != runs_.end()) {
+    if (known != runs.end()) {
         return *known;
     }
-    if (runs_.size() == textRunsKept) {
-        runs_.erase(runs_.begin());
+    if (runs.size() == TEXT_RUNS_KEPT) {
+        runs.erase(runs.begin());
     }
     const QString string = text.toString();
-    const QFontMetrics metrics(font_->Font);
+    const QFontMetrics metrics(font->Font);
     const int advance = metrics.horizontalAdvance(string);
     // The ink may reach outside the cell (overhangs); one more pixel all
     // round keeps the antialiased fringe.
-    const QRect inkBox = (metrics.boundingRect(string).translated(0, font_->Ascent) |
-                          QRect(0, 0, advance, font_->Height))
+    const QRect inkBox = (metrics.boundingRect(string).translated(0, font->Ascent) |
+                          QRect(0, 0, advance, font->Height))
                              .adjusted(-1, -1, 1, 1);
     QImage image(inkBox.size(), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     QPainter painter(&image);
-    painter.setFont(font_->Font);
+    painter.setFont(font->Font);
     painter.setPen(color);
-    painter.drawText(QPoint(-inkBox.left(), font_->Ascent - inkBox.top()), string);
+    painter.drawText(QPoint(-inkBox.left(), font->Ascent - inkBox.top()), string);
     painter.end();
-    runs_.push_back(TextRun{string, rgb, advance, inkBox.topLeft(), std::move(image)});
-    return runs_.back();
+    runs.push_back(TTextRun{string, rgb, advance, inkBox.topLeft(), std::move(image)});
+    return runs.back();
 }
 
 void HDC__::WriteText(int X, int Y, QStringView text, const QColor& color,
@@ -164,9 +164,9 @@ void HDC__::WriteText(int X, int Y, QStringView text, const QColor& color,
     if (text.isEmpty()) {
         return;
     }
-    const ResolvedFont& font = currentFont();
-    const TextRun& run = textRun(text, color);
-    const QRect cell(X, Y, run.Advance, font.Height);
+    const TResolvedFont& face = currentFont();
+    const TTextRun& run = textRun(text, color);
+    const QRect cell(X, Y, run.Advance, face.Height);
     const QRect ink(QPoint(X, Y) + run.InkOffset, run.Image.size());
     const QRect touched = background ? cell | ink : ink;
     if (!touched.intersects(Surface.rect())) {
@@ -182,21 +182,21 @@ void HDC__::WriteText(int X, int Y, QStringView text, const QColor& color,
 }
 
 TCanvas::TCanvas(std::unique_ptr<HDC__> dc)
-    : Brush(&brush_), Pen(&pen_), Font(&font_), dc_(std::move(dc)) {
-    dc_->Font = &font_;
+    : Brush(&brush), Pen(&pen), Font(&font), context(std::move(dc)) {
+    context->Font = &font;
 }
 
 TCanvas::~TCanvas() = default;
 
 void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
-    drawShape(*dc_, brush_, pen_, Shape::Rectangle, X1, Y1, X2, Y2);
+    drawShape(*context, brush, pen, TShape::Rectangle, X1, Y1, X2, Y2);
 }
 
 void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
-    drawShape(*dc_, brush_, pen_, Shape::Ellipse, X1, Y1, X2, Y2);
+    drawShape(*context, brush, pen, TShape::Ellipse, X1, Y1, X2, Y2);
 }
 
 void TCanvas::TextOut(int X, int Y, std::string_view text) {
     const QString latin1 = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    dc_->WriteText(X, Y, latin1, ToQColor(font_.Color), ToQColor(brush_.Color));
+    context->WriteText(X, Y, latin1, ToQColor(font.Color), ToQColor(brush.Color));
 }

@@ -12,7 +12,7 @@
 
 class TCanvas {
 public:
-    // The device context is made by the owner of the pixels (platform/canvas_p.h).
+    // The device context is made by the owner of the pixels (platform/graphics/canvas_qt.h).
     explicit TCanvas(std::unique_ptr<HDC__> dc);
     ~TCanvas();
     TCanvas(const TCanvas&) = delete;
@@ -34,11 +34,11 @@ public:
     // colour. Bytes are Latin-1.
     void TextOut(int X, int Y, std::string_view text);
 
-    HDC Handle() const { return dc_.get(); }
+    HDC Handle() const { return context.get(); }
 
 private:
-    TBrush brush_;
-    TPen pen_;
-    TFont font_;
-    std::unique_ptr<HDC__> dc_;
+    TBrush brush;
+    TPen pen;
+    TFont font;
+    std::unique_ptr<HDC__> context;
 };

@@ -60,7 +60,7 @@ struct HDC__ {
 
 private:
     // Resolved font of the last TFont state drawn with.
-    struct ResolvedFont {
+    struct TResolvedFont {
         TFont State;
         QFont Font;
         int Ascent = 0;
@@ -68,7 +68,7 @@ private:
     };
     // Big glyphs are drawn from outlines on every call (slow: ~0.5 ms for a
     // 96 px banner), so each text run is rendered once and then composited.
-    struct TextRun {
+    struct TTextRun {
         QString Text;
         QRgb Color;
         int Advance;
@@ -76,9 +76,9 @@ private:
         QImage Image;     // premultiplied ARGB, transparent where there is no ink
     };
 
-    const ResolvedFont& currentFont();
-    const TextRun& textRun(QStringView text, const QColor& color);
+    const TResolvedFont& currentFont();
+    const TTextRun& textRun(QStringView text, const QColor& color);
 
-    std::optional<ResolvedFont> font_;
-    std::vector<TextRun> runs_; // for font_, oldest first
+    std::optional<TResolvedFont> font;
+    std::vector<TTextRun> runs; // for font, oldest first
 };

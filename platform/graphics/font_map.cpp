@@ -9,12 +9,12 @@
 
 namespace {
 
-struct FaceStandIn {
+struct TFaceStandIn {
     const char* Classic;
     const char* Installed;
 };
 
-constexpr std::array<FaceStandIn, 3> standIns{{
+constexpr std::array<TFaceStandIn, 3> standIns{{
     {"Arial", "Liberation Sans"},
     {"Verdana", "DejaVu Sans"},
     {"MS Sans Serif", "Liberation Sans"},
@@ -35,7 +35,7 @@ int pixelSizeForCell(const QFont& font, int cellHeight) {
 
 QString InstalledFamily(std::string_view name) {
     const QString wanted = QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
-    for (const FaceStandIn& standIn : standIns) {
+    for (const TFaceStandIn& standIn : standIns) {
         if (wanted.compare(QLatin1String(standIn.Classic), Qt::CaseInsensitive) == 0) {
             return QString::fromLatin1(standIn.Installed);
         }

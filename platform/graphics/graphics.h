@@ -26,14 +26,14 @@ class TFontStyles {
 public:
     constexpr TFontStyles operator<<(TFontStyle style) const {
         TFontStyles more = *this;
-        more.bits_ |= 1u << style;
+        more.bits |= 1u << style;
         return more;
     }
-    constexpr bool Contains(TFontStyle style) const { return (bits_ & (1u << style)) != 0; }
+    constexpr bool Contains(TFontStyle style) const { return (bits & (1u << style)) != 0; }
     friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
 
 private:
-    unsigned bits_ = 0;
+    unsigned bits = 0;
 };
 
 class TBrush {
