@@ -17,7 +17,7 @@
 //   end
 //
 // Names are not checked here: whether a class, property or handler exists is
-// the reader's business (platform/form_reader.h).
+// the reader's business (platform/components/form_reader.h).
 
 #include <cstdint>
 #include <string>
@@ -52,7 +52,7 @@ struct TObjectNode {
     std::vector<std::variant<TPropertyNode, TObjectNode>> Body;
 };
 
-// The one root object of Text. Throws EParserError (platform/exceptions.h)
+// The one root object of Text. Throws EParserError (platform/base/exceptions.h)
 // at the first token that does not fit, naming its line and, as far as the
 // parser got, the object and the property being read.
 TObjectNode ParseFormDescription(std::string_view Text);

@@ -17,6 +17,7 @@
 #include "platform/graphics/picture_qt.h"
 #include "platform/resource/resource.h"
 #include "platform/window/display.h"
+#include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
 TApplication* const Application = new TApplication;

@@ -2,7 +2,7 @@
 // Visual components. A TControl has a place on its parent window's client
 // area, a size, visibility and a font; a TWinControl can hold other
 // controls. Controls that show something are backed by a toolkit widget
-// (platform/control_p.h), which follows the control's bounds, visibility and
+// (control_p.h), which follows the control's bounds, visibility and
 // enabled state.
 
 #include <memory>
@@ -65,7 +65,7 @@ public:
 
     static const TComponentClass& StaticClass();
 
-    struct TWidgetLink; // platform/control_p.h
+    struct TWidgetLink; // control_p.h
 
 protected:
     // Hooks for controls that show their state: called after the change.

@@ -1,7 +1,7 @@
 #pragma once
 // Form descriptions: the text that makes a form's components and sets their
 // properties, one per form class, embedded as the resource "FORM"/<class>.
-// Their syntax is in platform/form_syntax.h; the text is parsed whole before
+// Their syntax is in platform/base/form_syntax.h; the text is parsed whole before
 // anything is made, so a description that does not parse makes nothing.
 //
 // Reading follows the classic order: components are created and their

@@ -2,7 +2,7 @@
 // A drawing surface with the classic canvas calls. The pixels belong to
 // whoever made the canvas (a bitmap, a window's client area); the canvas
 // owns its brush, pen and font and its device context (Handle) for the GDI
-// calls in platform/gdi.h.
+// calls in platform/graphics/gdi.h.
 
 #include "platform/base/win_types.h"
 #include "platform/graphics/graphics.h"

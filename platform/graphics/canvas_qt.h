@@ -44,7 +44,7 @@ struct HDC__ {
     // clipped to the surface; not called when nothing was drawn.
     std::function<void(const QRect&)> Changed;
 
-    // The GDI state of the context (platform/gdi.h).
+    // The GDI state of the context (platform/graphics/gdi.h).
     COLORREF TextColor = 0x000000;
     int BkMode = OPAQUE;
     COLORREF BkColor = 0xFFFFFF;

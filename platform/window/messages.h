@@ -53,3 +53,17 @@ inline constexpr int GET_Y_LPARAM(LPARAM Value) {
 // and then, unless handled, to the window's default processing. FALSE for a
 // window that does not exist.
 BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
+
+// The application's route for input messages: its hook, the held presses,
+// then the window's procedure (the application's DispatchMessage).
+// Input from the window system and posted messages all go this way.
+using TMessageRoute = void (*)(MSG& Message);
+// Makes the message queue and installs the frame's keys; Route takes every
+// message from then on.
+void StartMessageQueue(TMessageRoute Route);
+// Hands a message to the route at once.
+void RouteMessage(MSG& Message);
+// Puts a message, as it is, at the end of the application's queue.
+void PostToQueue(const MSG& Message);
+// True for the mouse-button messages a window's presses arrive as.
+bool IsMouseDownMessage(UINT Message);

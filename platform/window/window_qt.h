@@ -9,7 +9,7 @@
 //             (the surface is shown once the procedure returns),
 //   WM_SIZE   when the frame changed size, WM_MOVE when it moved,
 // at once, and input (presses, system commands) through the application's
-// queue (see SetMessageRoute).
+// queue (see StartMessageQueue, platform/window/messages.h).
 
 #include <QImage>
 #include <QRect>
@@ -119,17 +119,3 @@ QPoint ScreenTopLeft(QWidget& Frame);
 // Opens the window's system menu under its title-bar icon, wherever the
 // window really is on the screen: for a click on the icon and the keyboard.
 void ShowSystemMenuUnderIcon(HWND Wnd);
-
-// The application's route for input messages: its hook, the held presses,
-// then the window's procedure (see platform/components/application_p.h).
-// Input from the window system and posted messages all go this way.
-using TMessageRoute = void (*)(MSG& Message);
-// Makes the message queue and installs the frame's keys; Route takes every
-// message from then on.
-void StartMessageQueue(TMessageRoute Route);
-// Hands a message to the route at once.
-void RouteMessage(MSG& Message);
-// Puts a message, as it is, at the end of the application's queue.
-void PostToQueue(const MSG& Message);
-// True for the mouse-button messages a window's presses arrive as.
-bool IsMouseDownMessage(UINT Message);

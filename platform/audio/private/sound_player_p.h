@@ -1,5 +1,5 @@
 #pragma once
-// The player behind PlaySoundA, private to the platform layer; tests use it
+// The player behind PlaySoundA, private to audio; tests use it
 // directly to play bytes that are not among the program's resources.
 
 #include <cstddef>
