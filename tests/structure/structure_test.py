@@ -2,7 +2,8 @@
 """The source tree's structure, read from the sources themselves.
 
 The layers and the platform's sub-libraries each use only those below them
-(LAYERS, SUB_LIBRARIES: the picture in docs/ARCHITECTURE.md). Every
+(LAYERS, SUB_LIBRARIES: the picture in docs/ARCHITECTURE.md, whose paths
+must exist). Every
 #include and every target_link_libraries line is checked against that, a
 folder's private headers are its own, the toolkit-facing *_qt.h headers stay
 inside the platform, no source file grows past 500 lines and the build finds
@@ -162,6 +163,29 @@ class Build(unittest.TestCase):
         self.assertTrue(lists)
         globbing = [relative(p) for p in lists if "file(GLOB" in p.read_text(encoding="utf-8")]
         self.assertEqual(globbing, [])
+
+
+class Documents(unittest.TestCase):
+    # A path in backquotes: from the tree's root, from platform/ (a
+    # sub-library's folder first), or a bare file name.
+    PATH = re.compile(r"`([\w./-]+/[\w./-]*|[\w-]+\.(?:cpp|h|form|md))`")
+
+    def exists(self, path):
+        if (ROOT / path).exists() or (ROOT / "platform" / path).exists():
+            return True
+        return "/" not in path and any(ROOT.glob(f"[!b]*/**/{path}"))
+
+    def test_the_architecture_names_only_files_that_exist(self):
+        text = (ROOT / "docs" / "ARCHITECTURE.md").read_text(encoding="utf-8")
+        named = set(self.PATH.findall(text))
+        self.assertGreater(len(named), 20)
+        missing = sorted(path for path in named if not self.exists(path))
+        self.assertEqual(missing, [])
+
+    def test_the_architecture_draws_every_sub_library(self):
+        text = (ROOT / "docs" / "ARCHITECTURE.md").read_text(encoding="utf-8")
+        for sub in SUB_LIBRARIES:
+            self.assertIn(f"q4_{sub}", text)
 
 
 class Sizes(unittest.TestCase):
