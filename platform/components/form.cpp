@@ -35,8 +35,6 @@ QScreen* placementScreen(TCustomForm& form) {
 
 } // namespace
 
-// ---- the form -----------------------------------------------------------------
-
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TWinControl(AOwner),
       window(new TNativeWindow([this](MSG& Message) { WndProc(Message); }, TFrameStyle())) {
@@ -86,22 +84,22 @@ void TCustomForm::SetClientHeight(int Value) {
 }
 
 TFormBorderStyle TCustomForm::BorderStyle() const {
-    return window->Handle()->Style.BorderStyle;
+    return window->Style().BorderStyle;
 }
 
 TBorderIcons TCustomForm::BorderIcons() const {
-    return window->Handle()->Style.BorderIcons;
+    return window->Style().BorderIcons;
 }
 
 void TCustomForm::SetBorderStyle(TFormBorderStyle Value) {
-    TFrameStyle style = window->Handle()->Style;
+    TFrameStyle style = window->Style();
     style.BorderStyle = Value;
     window->SetStyle(style);
     applyFrame();
 }
 
 void TCustomForm::SetBorderIcons(TBorderIcons Value) {
-    TFrameStyle style = window->Handle()->Style;
+    TFrameStyle style = window->Style();
     style.BorderIcons = Value;
     window->SetStyle(style);
 }
@@ -296,7 +294,7 @@ void TCustomForm::mouseDown(const MSG& Message) {
 
 void TCustomForm::systemCommand(WPARAM command) {
     QWidget& frame = window->Frame();
-    const TFrameStyle& style = window->Handle()->Style;
+    const TFrameStyle& style = window->Style();
     switch (command) {
     case SC_CLOSE:
         Close();

@@ -60,6 +60,7 @@ public:
     QWidget& Frame();
     QWidget& Client();
 
+    const TFrameStyle& Style() const { return handle.Style; }
     // A new frame style: the frame is drawn again; its size is the owner's
     // to fit (FitFrame).
     void SetStyle(TFrameStyle style);
