@@ -29,4 +29,7 @@ target_sources(q4_platform PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/timer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/timer.h
   ${CMAKE_CURRENT_LIST_DIR}/window_p.h)
-target_link_libraries(q4_platform PRIVATE ${XCB_LIBRARY})
+# GLib: ProcessMessages asks the toolkit's main context whether work waits.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(GLIB REQUIRED IMPORTED_TARGET glib-2.0)
+target_link_libraries(q4_platform PRIVATE ${XCB_LIBRARY} PkgConfig::GLIB)
