@@ -21,6 +21,7 @@
 #include "platform/application_p.h"
 #include "platform/canvas_p.h"
 #include "platform/component_class.h"
+#include "platform/control_p.h"
 #include "platform/font_map.h"
 #include "platform/messages.h"
 #include "platform/sound_player.h"
@@ -761,6 +762,7 @@ void TCustomForm::SetVisible(bool Value) {
         }
         Handle();
     }
+    MakeWaitingWidgets(*this);
     if (frame.isMinimized())
         frame.showNormal();
     else
