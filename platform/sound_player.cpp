@@ -10,6 +10,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <utility>
@@ -98,16 +99,20 @@ constexpr int CONVERT_FRAMES = 4096;
 
 // One recording being played: decoded in its own format, and turned into the
 // device's format only as the device asks for it. Converting a long recording
-// up front would take tens of milliseconds and several times its memory.
+// up front would take tens of milliseconds and several times its memory. A
+// Microsoft ADPCM recording is decoded a block at a time as well: decoded
+// whole, the start-up tune alone would hold a megabyte and a half.
 class TSound {
 public:
-    // `tail`: silence in the recording's format, fed to the converter after
-    // the recording. SDL's converter holds back the last stretch of a
-    // resampled sound even when flushed; what follows pushes it out.
-    TSound(const TSDL& sdl, Uint8* samples, Uint32 length, SDL_AudioStream* converter,
-           int frameBytes, std::vector<Uint8> tail)
-        : sdl(sdl), samples(samples), length(length), converter(converter), frameBytes(frameBytes),
-          tail(std::move(tail)) {}
+    // `samples`: SDL's decoding, or none for an ADPCM recording, whose
+    // `length` bytes of samples come from its blocks. `tail`: silence in the
+    // recording's format, fed to the converter after the recording. SDL's
+    // converter holds back the last stretch of a resampled sound even when
+    // flushed; what follows pushes it out.
+    TSound(const TSDL& sdl, Uint8* samples, std::optional<TAdpcmLayout> adpcm, Uint32 length,
+           SDL_AudioStream* converter, int frameBytes, std::vector<Uint8> tail)
+        : sdl(sdl), samples(samples), adpcm(std::move(adpcm)), length(length),
+          converter(converter), frameBytes(frameBytes), tail(std::move(tail)) {}
     ~TSound() {
         if (converter != nullptr)
             sdl.FreeAudioStream(converter);
@@ -120,17 +125,20 @@ public:
     // recording has ended.
     int Read(Uint8* out, int wanted) {
         if (converter == nullptr) {
-            const Uint32 taken = std::min(Uint32(wanted), length - offset);
-            std::memcpy(out, samples + offset, taken);
-            offset += taken;
-            return int(taken);
+            int taken = 0;
+            while (taken < wanted && offset < length) {
+                const std::span<const Uint8> piece = next(Uint32(wanted - taken));
+                std::memcpy(out + taken, piece.data(), piece.size());
+                taken += int(piece.size());
+            }
+            return taken;
         }
         while (!flushed && sdl.AudioStreamAvailable(converter) < wanted) {
             // A failing converter ends the sound rather than repeating itself.
             if (offset < length) {
-                const Uint32 chunk = std::min(length - offset, Uint32(CONVERT_FRAMES * frameBytes));
-                const bool fed = sdl.AudioStreamPut(converter, samples + offset, int(chunk)) == 0;
-                offset = fed ? offset + chunk : length;
+                const std::span<const Uint8> piece = next(Uint32(CONVERT_FRAMES * frameBytes));
+                if (sdl.AudioStreamPut(converter, piece.data(), int(piece.size())) != 0)
+                    offset = length;
             } else {
                 sdl.AudioStreamPut(converter, tail.data(), int(tail.size()));
                 sdl.AudioStreamFlush(converter);
@@ -141,8 +149,34 @@ public:
     }
 
 private:
+    // The next samples from `offset` on, at most `most` bytes (and at least
+    // one while any are left); `offset` moves past them.
+    std::span<const Uint8> next(Uint32 most) {
+        const Uint32 left = std::min(most, length - offset);
+        if (!adpcm) {
+            const std::span<const Uint8> piece(samples + offset, left);
+            offset += left;
+            return piece;
+        }
+        if (blockOffset == decoded.size() * sizeof(std::int16_t)) {
+            DecodeAdpcmBlock(*adpcm, nextBlock++, decoded);
+            blockOffset = 0;
+        }
+        const auto* bytes = reinterpret_cast<const Uint8*>(decoded.data());
+        const Uint32 taken =
+            std::min(left, Uint32(decoded.size() * sizeof(std::int16_t) - blockOffset));
+        const std::span<const Uint8> piece(bytes + blockOffset, taken);
+        blockOffset += taken;
+        offset += taken;
+        return piece;
+    }
+
     const TSDL& sdl;
-    Uint8* samples; // SDL's, freed with FreeWAV
+    Uint8* samples; // SDL's, freed with FreeWAV; none for ADPCM
+    std::optional<TAdpcmLayout> adpcm;
+    std::vector<std::int16_t> decoded; // the ADPCM block being played
+    std::size_t nextBlock = 0;
+    std::size_t blockOffset = 0; // bytes of `decoded` used
     Uint32 length;
     Uint32 offset = 0;          // bytes of samples played or handed to the converter
     SDL_AudioStream* converter; // none when the recording is in the device's format
@@ -152,7 +186,8 @@ private:
 };
 
 // The recording ready to play on `device`; none when the bytes are not a
-// WAVE file SDL can play.
+// WAVE file SDL can play. SDL's loader decodes it whole, which also checks
+// it; an ADPCM recording then drops that decoding and plays from its blocks.
 std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
                                const SDL_AudioSpec& device) {
     if (wav.size() > std::size_t(INT_MAX))
@@ -163,6 +198,17 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
     if (sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
                        &length) == nullptr)
         return nullptr;
+    std::optional<TAdpcmLayout> adpcm = AdpcmLayout(wav);
+    // Played from the blocks only where they hold all SDL decoded (it may
+    // have cut the last block short, never made more).
+    if (adpcm && source.format == AUDIO_S16SYS && source.channels == adpcm->Channels &&
+        length <= adpcm->Data.size() / std::size_t(adpcm->BlockAlign) *
+                      std::size_t(adpcm->SamplesPerBlock * adpcm->Channels) * 2) {
+        sdl.FreeWAV(samples);
+        samples = nullptr;
+    } else {
+        adpcm.reset();
+    }
     const int frameBytes = int(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
     SDL_AudioStream* converter = nullptr;
     std::vector<Uint8> tail;
@@ -180,7 +226,8 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
         const Uint8 silence = source.format == AUDIO_U8 ? 0x80 : 0x00;
         tail.assign(std::size_t(tailFrames * frameBytes), silence);
     }
-    return std::make_unique<TSound>(sdl, samples, length, converter, frameBytes, std::move(tail));
+    return std::make_unique<TSound>(sdl, samples, std::move(adpcm), length, converter, frameBytes,
+                                    std::move(tail));
 }
 
 // How long the device goes on after a sound has ended. Long enough for the
@@ -499,4 +546,92 @@ TSoundPlayer::~TSoundPlayer() = default;
 
 void TSoundPlayer::Play(std::span<const std::byte> wav) {
     impl->Post(wav);
+}
+
+namespace {
+
+std::uint16_t le16(const std::byte* p) {
+    return std::uint16_t(std::to_integer<unsigned>(p[0]) | std::to_integer<unsigned>(p[1]) << 8);
+}
+std::uint32_t le32(const std::byte* p) {
+    return std::uint32_t(le16(p)) | std::uint32_t(le16(p + 2)) << 16;
+}
+
+constexpr std::uint16_t WAVE_FORMAT_ADPCM = 2;
+
+} // namespace
+
+std::optional<TAdpcmLayout> AdpcmLayout(std::span<const std::byte> wav) {
+    if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
+        std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
+        return std::nullopt;
+    std::span<const std::byte> fmt, data;
+    for (std::size_t at = 12; at + 8 <= wav.size();) {
+        const std::uint32_t size = le32(wav.data() + at + 4);
+        if (size > wav.size() - at - 8)
+            return std::nullopt;
+        const std::span<const std::byte> body = wav.subspan(at + 8, size);
+        if (std::memcmp(wav.data() + at, "fmt ", 4) == 0 && fmt.empty())
+            fmt = body;
+        else if (std::memcmp(wav.data() + at, "data", 4) == 0 && data.empty())
+            data = body;
+        at += 8 + std::size_t(size) + (size & 1);
+    }
+    if (fmt.size() < 22 || data.empty() || le16(fmt.data()) != WAVE_FORMAT_ADPCM)
+        return std::nullopt;
+    TAdpcmLayout layout;
+    layout.Data = data;
+    layout.Channels = le16(fmt.data() + 2);
+    layout.BlockAlign = le16(fmt.data() + 12);
+    layout.SamplesPerBlock = le16(fmt.data() + 18);
+    const std::size_t pairs = le16(fmt.data() + 20);
+    const int header = 7 * layout.Channels;
+    // A block: per channel a predictor, a step and two samples; then a
+    // nibble per sample, the channels taking turns.
+    if (layout.Channels < 1 || layout.Channels > 2 || pairs == 0 ||
+        fmt.size() < 22 + 4 * pairs || layout.BlockAlign <= header ||
+        layout.SamplesPerBlock != 2 + (layout.BlockAlign - header) * 2 / layout.Channels ||
+        data.size() % std::size_t(layout.BlockAlign) != 0)
+        return std::nullopt;
+    for (std::size_t i = 0; i < 2 * pairs; ++i)
+        layout.Coefficients.push_back(std::int16_t(le16(fmt.data() + 22 + 2 * i)));
+    for (std::size_t block = 0; block < data.size(); block += std::size_t(layout.BlockAlign))
+        for (int c = 0; c < layout.Channels; ++c)
+            if (std::to_integer<std::size_t>(data[block + std::size_t(c)]) >= pairs)
+                return std::nullopt;
+    return layout;
+}
+
+void DecodeAdpcmBlock(const TAdpcmLayout& Layout, std::size_t Index,
+                      std::vector<std::int16_t>& Samples) {
+    static constexpr int adaptation[16] = {230, 230, 230, 230, 307, 409, 512, 614,
+                                           768, 614, 512, 409, 307, 230, 230, 230};
+    const int channels = Layout.Channels;
+    const std::byte* block = Layout.Data.data() + Index * std::size_t(Layout.BlockAlign);
+    Samples.assign(std::size_t(Layout.SamplesPerBlock * channels), 0);
+    int coefficient1[2] = {}, coefficient2[2] = {}, step[2] = {};
+    for (int c = 0; c < channels; ++c) {
+        const std::size_t predictor = std::to_integer<std::size_t>(block[c]);
+        coefficient1[c] = Layout.Coefficients[2 * predictor];
+        coefficient2[c] = Layout.Coefficients[2 * predictor + 1];
+        step[c] = le16(block + channels + 2 * c);
+        // The header's later sample comes first in it.
+        Samples[std::size_t(channels + c)] = std::int16_t(le16(block + 3 * channels + 2 * c));
+        Samples[std::size_t(c)] = std::int16_t(le16(block + 5 * channels + 2 * c));
+    }
+    const std::byte* nibbles = block + 7 * channels;
+    std::size_t out = std::size_t(2 * channels);
+    for (; out < Samples.size(); ++out) {
+        const std::size_t n = out - std::size_t(2 * channels);
+        const int c = int(n % std::size_t(channels));
+        const unsigned byte = std::to_integer<unsigned>(nibbles[n / 2]);
+        const int nibble = int(n % 2 == 0 ? byte >> 4 : byte & 0x0F);
+        const int earlier1 = Samples[out - std::size_t(channels)];
+        const int earlier2 = Samples[out - std::size_t(2 * channels)];
+        int sample = (earlier1 * coefficient1[c] + earlier2 * coefficient2[c]) / 256 +
+                     step[c] * (nibble >= 8 ? nibble - 16 : nibble);
+        sample = std::clamp(sample, -32768, 32767);
+        step[c] = std::clamp(step[c] * adaptation[nibble] / 256, 16, 65535);
+        Samples[out] = std::int16_t(sample);
+    }
 }
