@@ -111,8 +111,8 @@ public:
     // flushed; what follows pushes it out.
     TSound(const TSDL& sdl, Uint8* samples, std::optional<TAdpcmLayout> adpcm, Uint32 length,
            SDL_AudioStream* converter, int frameBytes, std::vector<Uint8> tail)
-        : sdl(sdl), samples(samples), adpcm(std::move(adpcm)), length(length),
-          converter(converter), frameBytes(frameBytes), tail(std::move(tail)) {}
+        : sdl(sdl), samples(samples), adpcm(std::move(adpcm)), length(length), converter(converter),
+          frameBytes(frameBytes), tail(std::move(tail)) {}
     ~TSound() {
         if (converter != nullptr)
             sdl.FreeAudioStream(converter);
@@ -588,8 +588,8 @@ std::optional<TAdpcmLayout> AdpcmLayout(std::span<const std::byte> wav) {
     const int header = 7 * layout.Channels;
     // A block: per channel a predictor, a step and two samples; then a
     // nibble per sample, the channels taking turns.
-    if (layout.Channels < 1 || layout.Channels > 2 || pairs == 0 ||
-        fmt.size() < 22 + 4 * pairs || layout.BlockAlign <= header ||
+    if (layout.Channels < 1 || layout.Channels > 2 || pairs == 0 || fmt.size() < 22 + 4 * pairs ||
+        layout.BlockAlign <= header ||
         layout.SamplesPerBlock != 2 + (layout.BlockAlign - header) * 2 / layout.Channels ||
         data.size() % std::size_t(layout.BlockAlign) != 0)
         return std::nullopt;

@@ -256,13 +256,15 @@ TEST(Application, ProcessMessagesHandlesTheToolkitsOwnPostedWork) {
     EXPECT_GT(paints, before) << "a widget's update";
 
     bool called = false;
-    QMetaObject::invokeMethod(qApp, [&] { called = true; }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        qApp, [&] { called = true; }, Qt::QueuedConnection);
     Application->ProcessMessages();
     EXPECT_TRUE(called) << "a queued call";
 
     called = false;
     std::thread([&] {
-        QMetaObject::invokeMethod(qApp, [&] { called = true; }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            qApp, [&] { called = true; }, Qt::QueuedConnection);
     }).join();
     Application->ProcessMessages();
     EXPECT_TRUE(called) << "a queued call from another thread";
