@@ -1,9 +1,6 @@
 #include "sound_player_p.h"
 
-#include "platform/base/start_gate.h"
-
 #include <SDL.h>
-#include <dlfcn.h>
 
 #include <algorithm>
 #include <atomic>
@@ -12,66 +9,16 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <thread>
-#include <type_traits>
 #include <utility>
 #include <vector>
 
+#include "adpcm_p.h"
+#include "platform/base/start_gate.h"
+#include "sdl_p.h"
+
 namespace {
-
-// SDL, loaded by the sound thread when it first plays: linked into the
-// program, SDL and the forty-odd libraries it needs (sound servers, codecs,
-// window systems) would be loaded and relocated before the window could
-// show. This is every call the player makes, each named once (without its
-// SDL_ prefix): the table's members and its loader are both made from it.
-#define Q4_SDL_CALLS(CALL)                                                                         \
-    CALL(SetHint)                                                                                  \
-    CALL(InitSubSystem)                                                                            \
-    CALL(QuitSubSystem)                                                                            \
-    CALL(GetCurrentAudioDriver)                                                                    \
-    CALL(TLSCleanup)                                                                               \
-    CALL(OpenAudioDevice)                                                                          \
-    CALL(CloseAudioDevice)                                                                         \
-    CALL(PauseAudioDevice)                                                                         \
-    CALL(GetAudioDeviceStatus)                                                                     \
-    CALL(LockAudioDevice)                                                                          \
-    CALL(UnlockAudioDevice)                                                                        \
-    CALL(RWFromConstMem)                                                                           \
-    CALL(LoadWAV_RW)                                                                               \
-    CALL(FreeWAV)                                                                                  \
-    CALL(NewAudioStream)                                                                           \
-    CALL(AudioStreamPut)                                                                           \
-    CALL(AudioStreamGet)                                                                           \
-    CALL(AudioStreamAvailable)                                                                     \
-    CALL(AudioStreamFlush)                                                                         \
-    CALL(FreeAudioStream)
-
-struct TSDL {
-#define Q4_SDL_MEMBER(name) decltype(&::SDL_##name) name;
-    Q4_SDL_CALLS(Q4_SDL_MEMBER)
-#undef Q4_SDL_MEMBER
-};
-
-// Null when SDL is not installed or lacks a call: there is no sound then.
-// Loaded once and kept for the life of the process.
-const TSDL* loadSDL() {
-    static const TSDL* const loaded = []() -> const TSDL* {
-        void* library = dlopen("libSDL2-2.0.so.0", RTLD_NOW | RTLD_LOCAL);
-        if (library == nullptr)
-            return nullptr;
-        static TSDL sdl;
-        bool complete = true;
-        const auto bind = [&](auto& call, const char* name) {
-            call = reinterpret_cast<std::remove_reference_t<decltype(call)>>(dlsym(library, name));
-            complete = complete && call != nullptr;
-        };
-#define Q4_SDL_BIND(name) bind(sdl.name, "SDL_" #name);
-        Q4_SDL_CALLS(Q4_SDL_BIND)
-#undef Q4_SDL_BIND
-        return complete ? &sdl : nullptr;
-    }();
-    return loaded;
-}
 
 // What the converter is fed at a time: a few device periods' worth, so
 // converting costs the audio thread little on each call and holds little.
@@ -79,16 +26,20 @@ constexpr int CONVERT_FRAMES = 4096;
 
 // One recording being played: decoded in its own format, and turned into the
 // device's format only as the device asks for it. Converting a long recording
-// up front would take tens of milliseconds and several times its memory.
+// up front would take tens of milliseconds and several times its memory. A
+// Microsoft ADPCM recording is decoded a block at a time as well: decoded
+// whole, the start-up tune alone would hold a megabyte and a half.
 class TSound {
 public:
-    // `tail`: silence in the recording's format, fed to the converter after
-    // the recording. SDL's converter holds back the last stretch of a
-    // resampled sound even when flushed; what follows pushes it out.
-    TSound(const TSDL& sdl, Uint8* samples, Uint32 length, SDL_AudioStream* converter,
-           int frameBytes, std::vector<Uint8> tail)
-        : sdl(sdl), samples(samples), length(length), converter(converter), frameBytes(frameBytes),
-          tail(std::move(tail)) {}
+    // `samples`: SDL's decoding, or none for an ADPCM recording, whose
+    // `length` bytes of samples come from its blocks. `tail`: silence in the
+    // recording's format, fed to the converter after the recording. SDL's
+    // converter holds back the last stretch of a resampled sound even when
+    // flushed; what follows pushes it out.
+    TSound(const TSDL& sdl, Uint8* samples, std::optional<TAdpcmLayout> adpcm, Uint32 length,
+           SDL_AudioStream* converter, int frameBytes, std::vector<Uint8> tail)
+        : sdl(sdl), samples(samples), adpcm(std::move(adpcm)), length(length), converter(converter),
+          frameBytes(frameBytes), tail(std::move(tail)) {}
     ~TSound() {
         if (converter != nullptr)
             sdl.FreeAudioStream(converter);
@@ -101,17 +52,20 @@ public:
     // recording has ended.
     int Read(Uint8* out, int wanted) {
         if (converter == nullptr) {
-            const Uint32 taken = std::min(Uint32(wanted), length - offset);
-            std::memcpy(out, samples + offset, taken);
-            offset += taken;
-            return int(taken);
+            int taken = 0;
+            while (taken < wanted && offset < length) {
+                const std::span<const Uint8> piece = next(Uint32(wanted - taken));
+                std::memcpy(out + taken, piece.data(), piece.size());
+                taken += int(piece.size());
+            }
+            return taken;
         }
         while (!flushed && sdl.AudioStreamAvailable(converter) < wanted) {
             // A failing converter ends the sound rather than repeating itself.
             if (offset < length) {
-                const Uint32 chunk = std::min(length - offset, Uint32(CONVERT_FRAMES * frameBytes));
-                const bool fed = sdl.AudioStreamPut(converter, samples + offset, int(chunk)) == 0;
-                offset = fed ? offset + chunk : length;
+                const std::span<const Uint8> piece = next(Uint32(CONVERT_FRAMES * frameBytes));
+                if (sdl.AudioStreamPut(converter, piece.data(), int(piece.size())) != 0)
+                    offset = length;
             } else {
                 sdl.AudioStreamPut(converter, tail.data(), int(tail.size()));
                 sdl.AudioStreamFlush(converter);
@@ -122,8 +76,34 @@ public:
     }
 
 private:
+    // The next samples from `offset` on, at most `most` bytes (and at least
+    // one while any are left); `offset` moves past them.
+    std::span<const Uint8> next(Uint32 most) {
+        const Uint32 left = std::min(most, length - offset);
+        if (!adpcm) {
+            const std::span<const Uint8> piece(samples + offset, left);
+            offset += left;
+            return piece;
+        }
+        if (blockOffset == decoded.size() * sizeof(std::int16_t)) {
+            DecodeAdpcmBlock(*adpcm, nextBlock++, decoded);
+            blockOffset = 0;
+        }
+        const auto* bytes = reinterpret_cast<const Uint8*>(decoded.data());
+        const Uint32 taken =
+            std::min(left, Uint32(decoded.size() * sizeof(std::int16_t) - blockOffset));
+        const std::span<const Uint8> piece(bytes + blockOffset, taken);
+        blockOffset += taken;
+        offset += taken;
+        return piece;
+    }
+
     const TSDL& sdl;
-    Uint8* samples; // SDL's, freed with FreeWAV
+    Uint8* samples; // SDL's, freed with FreeWAV; none for ADPCM
+    std::optional<TAdpcmLayout> adpcm;
+    std::vector<std::int16_t> decoded; // the ADPCM block being played
+    std::size_t nextBlock = 0;
+    std::size_t blockOffset = 0; // bytes of `decoded` used
     Uint32 length;
     Uint32 offset = 0;          // bytes of samples played or handed to the converter
     SDL_AudioStream* converter; // none when the recording is in the device's format
@@ -133,7 +113,8 @@ private:
 };
 
 // The recording ready to play on `device`; none when the bytes are not a
-// WAVE file SDL can play.
+// WAVE file SDL can play. SDL's loader decodes it whole, which also checks
+// it; an ADPCM recording then drops that decoding and plays from its blocks.
 std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
                                const SDL_AudioSpec& device) {
     if (wav.size() > std::size_t(INT_MAX))
@@ -144,6 +125,17 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
     if (sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
                        &length) == nullptr)
         return nullptr;
+    std::optional<TAdpcmLayout> adpcm = AdpcmLayout(wav);
+    // Played from the blocks only where they hold all SDL decoded (it may
+    // have cut the last block short, never made more).
+    if (adpcm && source.format == AUDIO_S16SYS && source.channels == adpcm->Channels &&
+        length <= adpcm->Data.size() / std::size_t(adpcm->BlockAlign) *
+                      std::size_t(adpcm->SamplesPerBlock * adpcm->Channels) * 2) {
+        sdl.FreeWAV(samples);
+        samples = nullptr;
+    } else {
+        adpcm.reset();
+    }
     const int frameBytes = int(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
     SDL_AudioStream* converter = nullptr;
     std::vector<Uint8> tail;
@@ -161,7 +153,8 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
         const Uint8 silence = source.format == AUDIO_U8 ? 0x80 : 0x00;
         tail.assign(std::size_t(tailFrames * frameBytes), silence);
     }
-    return std::make_unique<TSound>(sdl, samples, length, converter, frameBytes, std::move(tail));
+    return std::make_unique<TSound>(sdl, samples, std::move(adpcm), length, converter, frameBytes,
+                                    std::move(tail));
 }
 
 // How long the device goes on after a sound has ended. Long enough for the
@@ -403,7 +396,7 @@ long long TSoundPlayer::TImpl::deviceBytes(std::chrono::milliseconds time) const
 bool TSoundPlayer::TImpl::startAudio() {
     stopAudio();
     if (sdl == nullptr) {
-        sdl = loadSDL();
+        sdl = LoadSDL();
         if (sdl == nullptr)
             return false;
         // Otherwise SDL takes over SIGINT and SIGTERM and the program can no

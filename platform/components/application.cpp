@@ -1,5 +1,6 @@
 #include "platform/components/application.h"
 
+#include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
@@ -9,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <glib.h>
 
 #include "application_p.h"
 #include "platform/base/start_gate.h"
@@ -23,6 +25,36 @@
 TApplication* const Application = new TApplication;
 
 namespace {
+
+// True when the toolkit's loop runs on GLib's main context (its usual loop
+// on Linux, X and Wayland alike), whose sources can be asked whether they
+// have work without a pass of the loop.
+bool glibLoop = false;
+
+// True when a pass of the toolkit's loop would find something to do. Every
+// source says so in its prepare step: posted events (ours and the toolkit's
+// own, such as a widget's update), every wake-up of the loop (which is how
+// the display's reader thread hands over input and expose events), and due
+// timers. Only a watched file descriptor needs a poll to tell; when any is
+// watched beside the loop's own wake-up descriptor, the answer is yes, and
+// the full pass polls it. Nothing is taken or dispatched here: a ready
+// source stays marked ready for the pass that follows.
+bool toolkitHasWork() {
+    if (!glibLoop)
+        return true;
+    GMainContext* context = g_main_context_default();
+    if (!g_main_context_acquire(context))
+        return true;
+    gint priority = 0;
+    bool waiting = g_main_context_prepare(context, &priority);
+    if (!waiting) {
+        gint timeout = 0;
+        GPollFD descriptors[2];
+        waiting = g_main_context_query(context, priority, &timeout, descriptors, 2) > 1;
+    }
+    g_main_context_release(context);
+    return waiting;
+}
 
 // The program's icon: of each size the image in the most colours, as QIcon
 // keeps them. (Given a path, QIcon would look the file's type up in the MIME
@@ -65,6 +97,7 @@ void TApplication::Initialize() {
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     StartMessageQueue(&DispatchMessage);
+    glibLoop = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
 }
 
 void TApplication::adopt(TCustomForm& form) {
@@ -98,7 +131,10 @@ void TApplication::Run() {
 
 void TApplication::ProcessMessages() {
     FlushWindowDrawing();
-    QCoreApplication::processEvents();
+    // A pass of the toolkit's loop with nothing to do costs a system call
+    // and more; the search calls this thousands of times.
+    if (toolkitHasWork())
+        QCoreApplication::processEvents();
 }
 
 void TApplication::Terminate() {

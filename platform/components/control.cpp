@@ -18,7 +18,7 @@ TControl::TWidgetLink* WidgetLinkOf(TControl& control) {
 }
 
 static void syncWidget(TControl& control) {
-    QWidget* widget = ControlWidget(control);
+    QWidget* widget = MadeWidget(control);
     if (widget == nullptr)
         return;
     widget->setGeometry(control.Left(), control.Top(), control.Width(), control.Height());
@@ -36,8 +36,35 @@ void AttachWidget(TControl& Control, QWidget* Widget) {
     syncWidget(Control);
 }
 
+void AttachWidgetMaker(TControl& Control, std::function<void()> Make) {
+    WidgetLinkOf(Control)->Make = std::move(Make);
+}
+
 QWidget* ControlWidget(TControl& Control) {
+    TControl::TWidgetLink* link = WidgetLinkOf(Control);
+    if (link->Widget.isNull() && link->Make) {
+        const std::function<void()> make = std::move(link->Make);
+        link->Make = nullptr;
+        make();
+    }
+    return link->Widget.data();
+}
+
+QWidget* MadeWidget(TControl& Control) {
     return WidgetLinkOf(Control)->Widget.data();
+}
+
+bool WidgetWaiting(TControl& Control) {
+    return static_cast<bool>(WidgetLinkOf(Control)->Make);
+}
+
+void MakeWaitingWidgets(TWinControl& Window) {
+    for (int i = 0; i < Window.ControlCount(); ++i) {
+        TControl& control = *Window.Controls(i);
+        ControlWidget(control);
+        if (auto* window = dynamic_cast<TWinControl*>(&control))
+            MakeWaitingWidgets(*window);
+    }
 }
 
 void TControl::SetBounds(int ALeft, int ATop, int AWidth, int AHeight) {
@@ -65,7 +92,7 @@ void TControl::SetParent(TWinControl* AParent) {
     if (parent != nullptr)
         std::erase(parent->controls, this);
     parent = AParent;
-    QWidget* widget = ControlWidget(*this);
+    QWidget* widget = MadeWidget(*this);
     if (parent != nullptr) {
         parent->controls.push_back(this);
         if (parentFont)
@@ -79,6 +106,10 @@ void TControl::SetParent(TWinControl* AParent) {
         widget->setParent(nullptr);
     }
     syncWidget(*this);
+    // Into a window on the screen: a widget waiting to be made is needed now.
+    if (parent != nullptr && WidgetWaiting(*this) && ClientAreaOf(*parent) != nullptr &&
+        ClientAreaOf(*parent)->isVisible())
+        ControlWidget(*this);
 }
 
 void TControl::SetParentComponent(TComponent* Value) {
@@ -95,7 +126,7 @@ void TControl::SetParentFont(bool Value) {
 }
 
 void TControl::applyFont() {
-    if (QWidget* widget = ControlWidget(*this))
+    if (QWidget* widget = MadeWidget(*this))
         widget->setFont(ToQFont(font));
     FontChanged();
 }

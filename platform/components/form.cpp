@@ -160,6 +160,7 @@ void TCustomForm::SetVisible(bool Value) {
         }
         Handle();
     }
+    MakeWaitingWidgets(*this);
     if (frame.isMinimized())
         frame.showNormal();
     else

@@ -87,6 +87,11 @@ void watchDialogKeys(TCustomForm& form) {
 // with the mouse. The first one gets the focus the window will have when it
 // is first activated.
 void arrangeTabOrder(TWinControl& window) {
+    // With a widget still to be made, the chain and the first focus wait:
+    // the last one made arranges them.
+    for (int i = 0; i < window.ControlCount(); ++i)
+        if (WidgetWaiting(*window.Controls(i)))
+            return;
     std::vector<TWinControl*> chain;
     for (int i = 0; i < window.ControlCount(); ++i) {
         auto* control = dynamic_cast<TWinControl*>(window.Controls(i));
@@ -142,9 +147,6 @@ QLabel* label(TControl& control) {
 }
 const QPlainTextEdit* textEdit(const TControl& control) {
     return static_cast<QPlainTextEdit*>(ControlWidget(const_cast<TControl&>(control)));
-}
-QPlainTextEdit* textEdit(TControl& control) {
-    return static_cast<QPlainTextEdit*>(ControlWidget(control));
 }
 
 } // namespace
@@ -247,16 +249,31 @@ const TComponentClass& TStaticText::StaticClass() {
 
 // ---- TMemo ------------------------------------------------------------------------
 
+// The text box, its document and the text laid out in it cost more than
+// the rest of a dialog together, so the box is made only when first needed
+// (at the latest when its form shows); until then the settings wait here.
 TMemo::TMemo(TComponent* AOwner) : TWinControl(AOwner) {
     SetTabStop(true);
+    AttachWidgetMaker(*this, [this] { makeWidget(); });
+}
+
+void TMemo::makeWidget() {
     auto* widget = new TMemoWidget;
     // Tab moves on to the next control, as in a dialog, even when the box
     // can be typed into.
     widget->setTabChangesFocus(true);
-    widget->setLineWrapMode(QPlainTextEdit::WidgetWidth);
-    widget->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    widget->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     AttachWidget(*this, widget);
+    SetReadOnly(readOnly);
+    SetScrollBars(scrollBars);
+    SetWordWrap(wordWrap);
+    widget->setPlainText(fromLatin1(waitingText));
+    waitingText = std::string();
+    if (!ComponentState().Contains(csLoading)) {
+        applyLoaded(*this);
+        applyFontColor(*this);
+        if (Parent() != nullptr)
+            arrangeTabOrder(*Parent());
+    }
 }
 
 std::vector<std::string> TMemo::Lines() const {
@@ -268,10 +285,13 @@ std::vector<std::string> TMemo::Lines() const {
 }
 
 void TMemo::SetLines(const std::vector<std::string>& Value) {
-    QStringList lines;
+    std::string text;
     for (const std::string& line : Value)
-        lines << fromLatin1(line);
-    textEdit(*this)->setPlainText(lines.join(QLatin1Char('\n')));
+        text += (&line == Value.data() ? "" : "\n") + line;
+    if (QPlainTextEdit* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this)))
+        widget->setPlainText(fromLatin1(text));
+    else
+        waitingText = std::move(text);
 }
 
 std::string TMemo::Text() const {
@@ -279,16 +299,20 @@ std::string TMemo::Text() const {
 }
 
 void TMemo::SetText(std::string_view Value) {
-    QString text = fromLatin1(Value);
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    if (text.endsWith(QLatin1Char('\n')))
-        text.chop(1);
-    textEdit(*this)->setPlainText(text);
+    std::string text;
+    for (std::size_t i = 0; i < Value.size(); ++i)
+        if (!(Value[i] == '\r' && i + 1 < Value.size() && Value[i + 1] == '\n'))
+            text += Value[i];
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    SetLines({text});
 }
 
 void TMemo::SetReadOnly(bool Value) {
     readOnly = Value;
-    QPlainTextEdit* widget = textEdit(*this);
+    auto* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this));
+    if (widget == nullptr)
+        return;
     widget->setReadOnly(Value);
     // Read-only still lets the person move through the text and select it
     // with the keyboard, as a classic read-only box does.
@@ -298,7 +322,9 @@ void TMemo::SetReadOnly(bool Value) {
 
 void TMemo::SetScrollBars(TScrollStyle Value) {
     scrollBars = Value;
-    QPlainTextEdit* widget = textEdit(*this);
+    auto* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this));
+    if (widget == nullptr)
+        return;
     const bool horizontal = Value == ssHorizontal || Value == ssBoth;
     const bool vertical = Value == ssVertical || Value == ssBoth;
     widget->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
@@ -308,11 +334,14 @@ void TMemo::SetScrollBars(TScrollStyle Value) {
 
 void TMemo::SetWordWrap(bool Value) {
     wordWrap = Value;
-    textEdit(*this)->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    if (auto* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this)))
+        widget->setLineWrapMode(Value ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
 }
 
 void TMemo::Loaded() {
     TWinControl::Loaded();
+    if (MadeWidget(*this) == nullptr)
+        return; // the box learns all of it when made
     applyLoaded(*this);
     applyFontColor(*this);
     if (Parent() != nullptr)

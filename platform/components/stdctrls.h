@@ -94,7 +94,11 @@ public:
     static const TComponentClass& StaticClass();
 
 private:
+    void makeWidget();
+
     bool readOnly = false;
     TScrollStyle scrollBars = ssNone;
     bool wordWrap = true;
+    // The text until the box is made.
+    std::string waitingText;
 };

@@ -4,10 +4,13 @@
 // A control that shows something makes its widget and hands it over with
 // AttachWidget. From then on the widget lives in its parent's client area
 // (ClientAreaOf), follows the control's bounds, visibility, enabled state
-// and font, and is deleted with the control.
+// and font, and is deleted with the control. A control whose widget is
+// costly may hand over a maker instead (AttachWidgetMaker): the widget is
+// made when something first needs it, at the latest when its form shows.
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "platform/components/control.h"
 
@@ -15,11 +18,21 @@ struct TControl::TWidgetLink {
     QPointer<QWidget> Widget;
     // Where a window control's children go, when not in Widget itself.
     QPointer<QWidget> ClientArea;
+    // Makes the widget and attaches it, once; empty when there is none to make.
+    std::function<void()> Make;
 };
 
 void AttachWidget(TControl& Control, QWidget* Widget);
-// The control's widget, or nullptr.
+// Make must call AttachWidget and give the widget the control's own settings.
+void AttachWidgetMaker(TControl& Control, std::function<void()> Make);
+// The control's widget, made now if it was waiting to be; or nullptr.
 QWidget* ControlWidget(TControl& Control);
+// The control's widget if it has been made, without making it.
+QWidget* MadeWidget(TControl& Control);
+// True while the control's widget waits to be made.
+bool WidgetWaiting(TControl& Control);
+// Makes every widget still waiting among Window's controls, at any depth.
+void MakeWaitingWidgets(TWinControl& Window);
 // The widget that child controls of Control are placed in: the client area
 // it was given (a form's), or else its own widget.
 QWidget* ClientAreaOf(TWinControl& Control);

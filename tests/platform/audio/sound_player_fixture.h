@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <ostream>
 #include <random>
 #include <stdexcept>
@@ -31,6 +32,7 @@
 #include <thread>
 #include <vector>
 
+#include "adpcm_p.h"
 #include "platform/audio/play_sound.h"
 #include "platform/base/start_gate.h"
 #include "platform/resource/resource.h"
@@ -51,7 +53,7 @@ inline void putLe(TBytes& out, std::uint32_t value, int bytes) {
 
 // The 44-byte head of a PCM WAVE file with `dataSize` bytes of samples.
 inline TBytes waveHead(std::uint16_t formatTag, int channels, int frameRate, int bits,
-                std::uint32_t dataSize) {
+                       std::uint32_t dataSize) {
     TBytes wav;
     const int frameBytes = channels * bits / 8;
     for (char c : std::string("RIFF"))

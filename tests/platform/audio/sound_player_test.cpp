@@ -83,6 +83,70 @@ TEST_F(SoundPlayerTest, RecordingInAnotherFormatComesOutWhole) {
     EXPECT_EQ(wrong, 0);
 }
 
+// An ADPCM recording plays from its blocks, decoded as they are needed:
+// heard, it is the same as its samples played from a 16-bit recording.
+TEST_F(SoundPlayerTest, AdpcmRecordingSoundsAsItsDecodedSamples) {
+    const auto click = FindResourceData("WAVE", "RCLICK");
+    const std::optional<TAdpcmLayout> layout = AdpcmLayout(click);
+    ASSERT_TRUE(layout.has_value());
+    constexpr std::size_t blocks = 12; // about half a second
+    const auto fmt = std::search(click.begin(), click.end(), "fmt ", "fmt " + 4,
+                                 [](std::byte b, char c) { return b == std::byte(c); });
+    ASSERT_NE(fmt, click.end());
+    const std::size_t fmtChunk = 8 + std::to_integer<std::size_t>(fmt[4]);
+    const std::uint32_t dataSize = std::uint32_t(blocks * std::size_t(layout->BlockAlign));
+    // The recording cut to its first blocks: RIFF head, its format chunk, the blocks.
+    TBytes adpcm;
+    for (char c : std::string("RIFF"))
+        adpcm.push_back(std::byte(c));
+    putLe(adpcm, std::uint32_t(4 + fmtChunk + 8 + dataSize), 4);
+    for (char c : std::string("WAVE"))
+        adpcm.push_back(std::byte(c));
+    adpcm.insert(adpcm.end(), fmt, fmt + std::ptrdiff_t(fmtChunk));
+    for (char c : std::string("data"))
+        adpcm.push_back(std::byte(c));
+    putLe(adpcm, dataSize, 4);
+    adpcm.insert(adpcm.end(), layout->Data.begin(), layout->Data.begin() + dataSize);
+    // The same samples as a 16-bit recording.
+    std::vector<std::int16_t> samples, block;
+    for (std::size_t i = 0; i < blocks; ++i) {
+        DecodeAdpcmBlock(*layout, i, block);
+        samples.insert(samples.end(), block.begin(), block.end());
+    }
+    TBytes pcm = waveHead(1, layout->Channels, 22050, 16, std::uint32_t(samples.size() * 2));
+    for (std::int16_t sample : samples)
+        putLe(pcm, std::uint16_t(sample), 2);
+
+    // What the device plays, from the first sounding frame to the last.
+    const auto heard = [&](const TBytes& wav) {
+        finish();
+        Capture->Clear();
+        Player = std::make_unique<TSoundPlayer>();
+        Player->Play(wav);
+        EXPECT_TRUE(waitUntil([](const TBytes& bytes) {
+            const auto runs = transcript(bytes);
+            return runs.size() >= 2 && runs.back().Tag == 0 && runs.back().Count >= rate / 5;
+        }));
+        TBytes bytes = output();
+        const auto frameSounds = [&](std::size_t at) {
+            return std::any_of(bytes.begin() + std::ptrdiff_t(at),
+                               bytes.begin() + std::ptrdiff_t(at + 4),
+                               [](std::byte b) { return b != std::byte{0}; });
+        };
+        std::size_t first = 0, last = bytes.size() / 4 * 4;
+        while (first < last && !frameSounds(first))
+            first += 4;
+        while (last > first && !frameSounds(last - 4))
+            last -= 4;
+        return TBytes(bytes.begin() + std::ptrdiff_t(first), bytes.begin() + std::ptrdiff_t(last));
+    };
+    const TBytes fromBlocks = heard(adpcm);
+    const TBytes fromSamples = heard(pcm);
+    EXPECT_GT(fromBlocks.size(), std::size_t(rate)) << "half a second, doubled in rate";
+    EXPECT_TRUE(fromBlocks == fromSamples)
+        << fromBlocks.size() << " bytes against " << fromSamples.size();
+}
+
 struct TBadWave {
     const char* What;
     TBytes Bytes;

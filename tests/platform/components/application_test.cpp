@@ -11,6 +11,7 @@
 #include <chrono>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "application_p.h"
@@ -239,6 +240,37 @@ TEST(Application, TimerFiresFromTheLoopOnly) {
     QTest::qSleep(30);
     Application->ProcessMessages();
     EXPECT_EQ(ticks, 1);
+}
+
+// ProcessMessages skips the toolkit's pass when nothing waits, so one call
+// must still see every kind of waiting work: besides our own posted messages
+// and due timers (above), what the toolkit posts for itself (a widget's
+// repaint, a queued call), from this thread or another.
+TEST(Application, ProcessMessagesHandlesTheToolkitsOwnPostedWork) {
+    TCustomForm* form = NewForm(50, 40);
+    int paints = 0;
+    form->OnPaint = [&](TObject*) { ++paints; };
+    form->Show();
+    QTest::qWait(50); // shown and exposed, nothing left waiting
+    const int before = paints;
+    Client(*form)->update();
+    Application->ProcessMessages();
+    EXPECT_GT(paints, before) << "a widget's update";
+
+    bool called = false;
+    QMetaObject::invokeMethod(
+        qApp, [&] { called = true; }, Qt::QueuedConnection);
+    Application->ProcessMessages();
+    EXPECT_TRUE(called) << "a queued call";
+
+    called = false;
+    std::thread([&] {
+        QMetaObject::invokeMethod(
+            qApp, [&] { called = true; }, Qt::QueuedConnection);
+    }).join();
+    Application->ProcessMessages();
+    EXPECT_TRUE(called) << "a queued call from another thread";
+    form->Free();
 }
 
 TEST(Application, SleepGoesThroughItsSeam) {

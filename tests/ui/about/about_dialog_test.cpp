@@ -19,6 +19,7 @@
 
 #include "control_p.h"
 #include "platform/components/application.h"
+#include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/resource/resource.h"
 #include "sound_log.h"
@@ -206,6 +207,36 @@ TEST_F(AboutDialog, IsMadeHiddenFromItsDescription) {
     EXPECT_EQ(Form2->Memo1->Hint(), lines.front());
     EXPECT_EQ(memo()->toolTip().toStdString(), lines.front());
     EXPECT_TRUE(lines.back().size() > 0);
+}
+
+// The agreement's box costs more than the rest of the dialog together, so it
+// is made only when the dialog first shows (or something asks for it), and
+// then as the description has it.
+TEST_F(AboutDialog, AgreementBoxIsMadeWhenTheDialogFirstShows) {
+    EXPECT_EQ(MadeWidget(*Form2->Memo1), nullptr) << "not while the program starts";
+    EXPECT_NE(MadeWidget(*Form2->OKButton1), nullptr);
+    showAndActivate();
+    auto* box = static_cast<QPlainTextEdit*>(MadeWidget(*Form2->Memo1));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isVisible());
+    EXPECT_EQ(box->parentWidget(), client());
+    EXPECT_EQ(box->geometry(), QRect(4, 236, 465, 169));
+    EXPECT_TRUE(box->isReadOnly());
+    EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    EXPECT_EQ(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    EXPECT_EQ(box->document()->blockCount(), 142);
+    EXPECT_EQ(box->toolTip().toStdString(), Form2->Memo1->Hint());
+    EXPECT_EQ(box->font(), ToQFont(*Form2->Memo1->Font()));
+    EXPECT_EQ(box->palette().color(QPalette::Text), ToQColor(Form2->Memo1->Font()->Color));
+
+    // A box put into the dialog on the screen is made there and then.
+    auto* late = new TMemo(Form2);
+    late->SetText("one\r\ntwo\r\n");
+    late->SetParent(Form2);
+    ASSERT_NE(MadeWidget(*late), nullptr);
+    EXPECT_TRUE(MadeWidget(*late)->isVisible());
+    EXPECT_EQ(late->Lines(), (std::vector<std::string>{"one", "two"}));
 }
 
 TEST_F(AboutDialog, ShowsBannerAndEmblemUnscaledFromTheirCorners) {
