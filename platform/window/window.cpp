@@ -41,25 +41,25 @@ DWORD messageTime() {
 // Elsewhere (Wayland) the toolkit's idea is what popups are placed against,
 // whether the compositor honoured it or not.
 QPoint ScreenTopLeft(QWidget& Frame) {
-    QWidget& top = Frame;
-    const QPoint believed = top.mapToGlobal(QPoint(0, 0));
+    const QPoint believed = Frame.mapToGlobal(QPoint(0, 0));
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
-        x11->connection() == nullptr || top.windowHandle() == nullptr || top.screen() == nullptr)
+        x11->connection() == nullptr || Frame.windowHandle() == nullptr ||
+        Frame.screen() == nullptr)
         return believed;
     xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         connection,
-        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(top.winId()), root, 0, 0),
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(Frame.winId()), root, 0, 0),
         nullptr);
     if (reply == nullptr)
         return believed;
     const QPoint native(reply->dst_x, reply->dst_y);
     std::free(reply);
     // Device pixels to the toolkit's, which scale about the screen's origin.
-    const QPoint origin = top.screen()->geometry().topLeft();
-    return origin + (native - origin) / top.devicePixelRatioF();
+    const QPoint origin = Frame.screen()->geometry().topLeft();
+    return origin + (native - origin) / Frame.devicePixelRatioF();
 }
 
 // ---- the window ---------------------------------------------------------------
