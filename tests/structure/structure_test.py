@@ -191,7 +191,9 @@ class Documents(unittest.TestCase):
 class Sizes(unittest.TestCase):
     def test_no_source_file_is_over_the_limit(self):
         long = []
-        for path in sources("engine", "platform", "sound", "ui", "tests", "bench"):
+        scripts = (p for folder in ("resources", "tests", "tools", "bench")
+                   for p in sorted((ROOT / folder).rglob("*.py")))
+        for path in [*sources("engine", "platform", "sound", "ui", "tests", "bench"), *scripts]:
             lines = path.read_text(encoding="utf-8").count("\n")
             if lines > LONGEST_SOURCE:
                 long.append(f"{relative(path)}: {lines} lines")
