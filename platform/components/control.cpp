@@ -107,9 +107,9 @@ void TControl::SetParent(TWinControl* AParent) {
     }
     syncWidget(*this);
     // Into a window on the screen: a widget waiting to be made is needed now.
-    if (parent != nullptr && WidgetWaiting(*this) && ClientAreaOf(*parent) != nullptr &&
-        ClientAreaOf(*parent)->isVisible())
-        ControlWidget(*this);
+    if (parent != nullptr && WidgetWaiting(*this))
+        if (const QWidget* area = ClientAreaOf(*parent); area != nullptr && area->isVisible())
+            ControlWidget(*this);
 }
 
 void TControl::SetParentComponent(TComponent* Value) {

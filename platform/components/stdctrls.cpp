@@ -268,12 +268,16 @@ void TMemo::makeWidget() {
     SetWordWrap(wordWrap);
     widget->setPlainText(fromLatin1(waitingText));
     waitingText = std::string();
-    if (!ComponentState().Contains(csLoading)) {
-        applyLoaded(*this);
-        applyFontColor(*this);
-        if (Parent() != nullptr)
-            arrangeTabOrder(*Parent());
-    }
+    if (!ComponentState().Contains(csLoading))
+        settleWidget();
+}
+
+// What reading the description settles, applied to the box.
+void TMemo::settleWidget() {
+    applyLoaded(*this);
+    applyFontColor(*this);
+    if (Parent() != nullptr)
+        arrangeTabOrder(*Parent());
 }
 
 std::vector<std::string> TMemo::Lines() const {
@@ -286,8 +290,11 @@ std::vector<std::string> TMemo::Lines() const {
 
 void TMemo::SetLines(const std::vector<std::string>& Value) {
     std::string text;
-    for (const std::string& line : Value)
-        text += (&line == Value.data() ? "" : "\n") + line;
+    for (std::size_t i = 0; i < Value.size(); ++i) {
+        if (i > 0)
+            text += '\n';
+        text += Value[i];
+    }
     if (QPlainTextEdit* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this)))
         widget->setPlainText(fromLatin1(text));
     else
@@ -340,12 +347,9 @@ void TMemo::SetWordWrap(bool Value) {
 
 void TMemo::Loaded() {
     TWinControl::Loaded();
-    if (MadeWidget(*this) == nullptr)
-        return; // the box learns all of it when made
-    applyLoaded(*this);
-    applyFontColor(*this);
-    if (Parent() != nullptr)
-        arrangeTabOrder(*Parent());
+    // A box not made yet learns all of it when made.
+    if (MadeWidget(*this) != nullptr)
+        settleWidget();
 }
 
 const TComponentClass& TMemo::StaticClass() {

@@ -95,6 +95,7 @@ public:
 
 private:
     void makeWidget();
+    void settleWidget();
 
     bool readOnly = false;
     TScrollStyle scrollBars = ssNone;
