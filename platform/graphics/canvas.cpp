@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <sys/mman.h>
 #include <utility>
 
@@ -155,6 +157,16 @@ QRgb byteMul(QRgb x, unsigned a) {
     return u | t;
 }
 
+// One pixel of ink with coverage `a` in the opaque colour `opaque`, as Qt
+// lays a premultiplied pixel over another.
+inline void blendInk(QRgb& pixel, unsigned a, QRgb opaque) {
+    if (a == 255) {
+        pixel = opaque;
+    } else if (a != 0) {
+        pixel = byteMul(opaque, a) + byteMul(pixel, 255 - a);
+    }
+}
+
 // Whether every channel of `color` is 0 or 255. Drawn in such a colour, a
 // channel of the ink's picture is its alpha or nothing, even where glyphs
 // overlap and their edges are blended twice; in another colour those pixels
@@ -175,13 +187,24 @@ void compositeInk(QImage& surface, const QImage& coverage, QPoint at, QRgb color
     for (int y = area.top(); y <= area.bottom(); ++y) {
         const uchar* ink = coverage.constScanLine(y - at.y()) + (area.left() - at.x());
         auto* pixel = reinterpret_cast<QRgb*>(surface.scanLine(y)) + area.left();
-        for (int x = 0; x < area.width(); ++x) {
-            const unsigned a = ink[x];
-            if (a == 255) {
-                pixel[x] = opaque;
-            } else if (a != 0) {
-                pixel[x] = byteMul(opaque, a) + byteMul(pixel[x], 255 - a);
+        int x = 0;
+        // Most of a run is bare or solid ink: eight pixels at a time there.
+        for (; x + 8 <= area.width(); x += 8) {
+            std::uint64_t eight;
+            std::memcpy(&eight, ink + x, sizeof eight);
+            if (eight == 0) {
+                continue;
             }
+            if (eight == ~std::uint64_t{0}) {
+                std::fill_n(pixel + x, 8, opaque);
+                continue;
+            }
+            for (int k = x; k < x + 8; ++k) {
+                blendInk(pixel[k], ink[k], opaque);
+            }
+        }
+        for (; x < area.width(); ++x) {
+            blendInk(pixel[x], ink[x], opaque);
         }
     }
 }
