@@ -167,6 +167,8 @@ TEST(CanvasText, IsTheTextsOwnPictureLaidOverTheSurface) {
         {"Arial", -96, "   I WIN ! ", 0x00FFFF, {116, 186}},
         {"Arial", -96, "QUADREL 4", 0x3C8AD7, {40, 300}},
         {"Verdana", -13, "Affix Waffle AVAWA ff", 0x3C8AD7, {300, 20}},
+        {"Verdana", -13, "Affix Waffle AVAWA ff", 0xFF00FF, {300, 60}},
+        {"Arial", -40, "fifty AV Wo", 0x00FFFF, {5, 120}},
         {"Arial", -40, "fifty AV Wo", 0x808000, {5, 40}},
     };
     // The board as the game draws it: cells, rims, discs in every colour.
