@@ -3,10 +3,12 @@
 #include <QResource>
 #include <QString>
 
-// Resources live in a static library; naming the initialiser pulls it into
-// every program that looks a resource up.
+// Resources live in a static library; naming the initialisers (of the main
+// bundle and of the cues heard later) pulls them into every program that
+// looks a resource up.
 static void initResources() {
     Q_INIT_RESOURCE(quadrel4_resources);
+    Q_INIT_RESOURCE(quadrel4_cues);
 }
 
 namespace {

@@ -5,12 +5,14 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "adpcm_p.h"
@@ -214,6 +216,35 @@ TEST_P(WaveResourceTest, DecodesToAudibleUnclippedSound) {
     EXPECT_GT(peak, 0.5) << "too quiet";
     EXPECT_LT(peak, 0.99) << "clipped";
     EXPECT_GT(rmsDb, -30.0) << "mostly silence";
+}
+
+// Start-up reads the forms, the icon, the banner's head and the agreement,
+// and plays RSTART. The other cues lie together after all of that, so that
+// none of them shares the pages start-up brings into memory.
+TEST(WaveResources, CuesHeardLaterLieTogetherAfterWhatStartUpReads) {
+    const std::pair<const char*, const char*> early[] = {
+        {"WAVE", "RSTART"},   {"FORM", "TForm1"},   {"FORM", "TForm2"},
+        {"ICON", "MAINICON"}, {"BITMAP", "BANNER"}, {"TEXT", "AGREEMENT"}};
+    std::uintptr_t earlyEnd = 0;
+    for (const auto& [type, name] : early) {
+        const auto data = FindResourceData(type, name);
+        ASSERT_FALSE(data.empty()) << name;
+        earlyEnd = std::max(earlyEnd, std::uintptr_t(data.data() + data.size()));
+    }
+    std::uintptr_t laterBegin = UINTPTR_MAX, laterEnd = 0;
+    std::size_t laterBytes = 0;
+    for (const TWaveRow& row : waveTable) {
+        if (std::string(row.Name) == "RSTART")
+            continue;
+        const auto data = FindResourceData("WAVE", row.Name);
+        ASSERT_FALSE(data.empty()) << row.Name;
+        laterBegin = std::min(laterBegin, std::uintptr_t(data.data()));
+        laterEnd = std::max(laterEnd, std::uintptr_t(data.data() + data.size()));
+        laterBytes += data.size();
+    }
+    EXPECT_GT(laterBegin, earlyEnd);
+    // Nothing else between them but the bundle's own bookkeeping.
+    EXPECT_LT(laterEnd - laterBegin, laterBytes + 4096);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cues, WaveResourceTest, testing::ValuesIn(waveTable),

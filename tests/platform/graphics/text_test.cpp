@@ -145,6 +145,77 @@ TEST_F(Banner, MatchesDirectDrawingOfTheSameText) {
     }
 }
 
+// Each text is drawn as if Qt had drawn it in its colour on a transparent
+// picture and that picture had been laid over the surface: pixel for pixel,
+// whatever colours the text had been drawn in before. Here on the board, in
+// the banners' colours and places, in a colour whose channels lie between
+// the extremes, and in small type.
+TEST(CanvasText, IsTheTextsOwnPictureLaidOverTheSurface) {
+    struct TCase {
+        const char* Face;
+        int Height;
+        const char* Text;
+        COLORREF Color;
+        QPoint At;
+    };
+    const TCase cases[] = {
+        {"Arial", -96, "QUADREL 4", 0x000000, {110, 180}},
+        {"Arial", -96, "QUADREL 4", 0x00FFFF, {116, 186}},
+        {"Arial", -96, "   DRAW ! ", 0x000000, {110, 180}},
+        {"Arial", -96, "   DRAW ! ", 0x00FFFF, {116, 186}},
+        {"Arial", -96, "  YOU WIN!", 0x00FFFF, {116, 186}},
+        {"Arial", -96, "   I WIN ! ", 0x00FFFF, {116, 186}},
+        {"Arial", -96, "QUADREL 4", 0x3C8AD7, {40, 300}},
+        {"Verdana", -13, "Affix Waffle AVAWA ff", 0x3C8AD7, {300, 20}},
+        {"Verdana", -13, "Affix Waffle AVAWA ff", 0xFF00FF, {300, 60}},
+        {"Arial", -40, "fifty AV Wo", 0x00FFFF, {5, 120}},
+        {"Arial", -40, "fifty AV Wo", 0x808000, {5, 40}},
+    };
+    // The board as the game draws it: cells, rims, discs in every colour.
+    Surface board(750, 468);
+    const COLORREF discs[] = {0xFFFFFF, 0x008000, 0x00FFFF}; // empty, person, computer
+    for (int i = 0; i < 7; ++i) {
+        for (int j = 0; j < 6; ++j) {
+            TCanvas& c = board.Canvas;
+            const int x1 = i * 107, y1 = j * 78, x2 = x1 + 107, y2 = y1 + 78;
+            c.Brush->Color = clBlack;
+            c.Rectangle(x1, y1, x2, y2);
+            c.Brush->Color = clRed;
+            c.Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
+            c.Brush->Color = clBlue;
+            c.Ellipse(x1, y1, x2, y2);
+            c.Brush->Color = discs[(i + j) % 3];
+            c.Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
+        }
+    }
+    QImage expected = board.Image;
+    SetBkMode(board.Dc(), TRANSPARENT);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Text);
+        board.Canvas.Font->Name = c.Face;
+        board.Canvas.Font->Height = c.Height;
+        board.Canvas.Font->Style = c.Height == -96 ? TFontStyles() << fsBold : TFontStyles();
+        SetTextColor(board.Dc(), c.Color);
+        TextOutA(board.Dc(), c.At.x(), c.At.y(), c.Text, static_cast<int>(std::strlen(c.Text)));
+
+        const QFont font = ToQFont(*board.Canvas.Font);
+        QImage picture(expected.size(), QImage::Format_ARGB32_Premultiplied);
+        picture.fill(Qt::transparent);
+        QPainter text(&picture);
+        text.setFont(font);
+        text.setPen(QColor(c.Color & 0xFF, (c.Color >> 8) & 0xFF, (c.Color >> 16) & 0xFF));
+        text.drawText(c.At + QPoint(0, QFontMetrics(font).ascent()), QString::fromLatin1(c.Text));
+        text.end();
+        QPainter(&expected).drawImage(0, 0, picture);
+
+        int wrong = 0;
+        for (int y = 0; y < expected.height(); ++y)
+            for (int x = 0; x < expected.width(); ++x)
+                wrong += board.Image.pixel(x, y) != expected.pixel(x, y);
+        ASSERT_EQ(wrong, 0);
+    }
+}
+
 TEST_F(Banner, FollowsTheFontFromCallToCall) {
     SetBkMode(surface.Dc(), TRANSPARENT);
     const int bigCap = Metrics().capHeight();
