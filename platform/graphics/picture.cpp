@@ -14,11 +14,17 @@ namespace {
 // (or a PNG) with its own size and depth.
 constexpr qsizetype ICON_HEADER = 6, ICON_ENTRY = 16, BITMAP_HEADER = 40;
 
-quint16 word(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint16>(bytes.constData() + at);
+// Little-endian numbers in the file; 0 past its end.
+template <typename T> T number(QByteArrayView bytes, qsizetype at) {
+    if (at < 0 || at > bytes.size() - qsizetype(sizeof(T)))
+        return 0;
+    return qFromLittleEndian<T>(bytes.data() + at);
 }
-quint32 dword(const QByteArray& bytes, qsizetype at) {
-    return qFromLittleEndian<quint32>(bytes.constData() + at);
+quint16 word(QByteArrayView bytes, qsizetype at) {
+    return number<quint16>(bytes, at);
+}
+quint32 dword(QByteArrayView bytes, qsizetype at) {
+    return number<quint32>(bytes, at);
 }
 
 struct TIconEntry {
@@ -37,7 +43,7 @@ std::vector<TIconEntry> iconEntries(const QByteArray& bytes) {
         if (at + ICON_ENTRY > bytes.size())
             break;
         const auto side = [&](qsizetype offset) {
-            const int stored = static_cast<unsigned char>(bytes[at + offset]);
+            const int stored = number<quint8>(bytes, at + offset);
             return stored == 0 ? 256 : stored;
         };
         entries.push_back({side(0), side(1), word(bytes, at + 6),
