@@ -82,7 +82,7 @@ std::optional<QImage> trueColourImage(const QByteArray& bytes, const TIconEntry&
         const char* row = bytes.constData() + pixels + qsizetype(height - 1 - y) * width * 4;
         auto* out = reinterpret_cast<QRgb*>(image.scanLine(y));
         for (int x = 0; x < width; ++x) {
-            out[x] = qFromLittleEndian<quint32>(row + 4 * x);
+            out[x] = qFromLittleEndian<quint32>(row + qsizetype(4) * x);
             alphas |= out[x];
         }
     }
@@ -101,6 +101,7 @@ std::vector<TIconEntry> deepestEntries(const QByteArray& bytes) {
             kept->second = entry;
     }
     std::vector<TIconEntry> entries;
+    entries.reserve(deepest.size());
     for (const auto& [size, entry] : deepest)
         entries.push_back(entry);
     return entries;
@@ -112,6 +113,7 @@ std::optional<std::vector<QImage>> readIcon(const QByteArray& bytes) {
     if (entries.empty())
         return std::nullopt;
     std::vector<QImage> images;
+    images.reserve(entries.size());
     for (const TIconEntry& entry : entries) {
         std::optional<QImage> image = trueColourImage(bytes, entry);
         if (!image)
@@ -166,6 +168,7 @@ std::vector<QImage> ReadPictureImages(QByteArray bytes, const QByteArray& format
             kept = {depth, std::move(image)};
     } while (reader.jumpToNextImage());
     std::vector<QImage> images;
+    images.reserve(deepest.size());
     for (auto& [size, kept] : deepest)
         images.push_back(std::move(kept.second));
     return images;

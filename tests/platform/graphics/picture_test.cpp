@@ -36,6 +36,7 @@ std::vector<QImage> toolkitImages(QByteArray bytes) {
             kept = {depth, image};
     } while (reader.jumpToNextImage());
     std::vector<QImage> images;
+    images.reserve(deepest.size());
     for (auto& [size, kept] : deepest)
         images.push_back(kept.second);
     return images;
