@@ -17,6 +17,7 @@
 #include "platform/components/form.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/graphics/picture_qt.h"
+#include "platform/graphics/surface_memory.h"
 #include "platform/resource/resource.h"
 #include "platform/window/display.h"
 #include "platform/window/messages.h"
@@ -56,6 +57,11 @@ bool toolkitHasWork() {
     return waiting;
 }
 
+// Memory warmed for the first surfaces while the toolkit starts: a main
+// window's and one picture of about its size (the board's are 750 x 468 and
+// 750 x 550, 32 bits a pixel).
+constexpr std::size_t FIRST_SURFACES_BYTES = 3 << 20;
+
 // The program's icon: of each size the image in the most colours, as QIcon
 // keeps them. (Given a path, QIcon would look the file's type up in the MIME
 // database and load every image plugin to ask it.)
@@ -89,6 +95,7 @@ void TApplication::Initialize() {
         // The start-up cue waits for the first window's first paint (half a
         // second at most): SDL and its libraries load while it is shown.
         HoldStartGate(std::chrono::milliseconds(500));
+        WarmUpSurfaceMemory(FIRST_SURFACES_BYTES);
         // The toolkit keeps argc and argv for the life of the application.
         static int argc = 1;
         static char* argv[] = {program_invocation_name, nullptr};

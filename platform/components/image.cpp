@@ -1,7 +1,5 @@
 #include "platform/components/image.h"
 
-#include <QBuffer>
-#include <QImageReader>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QWidget>
@@ -18,14 +16,6 @@
 #include "platform/resource/resource.h"
 
 namespace {
-
-bool readable(QByteArray bytes, const QByteArray& format) {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, format);
-    reader.setAutoDetectImageFormat(format.isEmpty());
-    return reader.canRead();
-}
 
 // The picture to show: of an icon's images the largest, in the most colours.
 // Null when nothing can be decoded.
@@ -115,7 +105,7 @@ void TImage::LoadPicture(std::string_view Type, std::string_view Name) {
     const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
                                                      static_cast<qsizetype>(data.size()));
     const QByteArray format = PictureFormat(Type, bytes);
-    if (!readable(bytes, format))
+    if (!PictureReadable(bytes, format))
         throw EReadError("The picture " + std::string(Type) + " " + std::string(Name) +
                          " cannot be read");
     bitmap.reset();

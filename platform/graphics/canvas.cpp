@@ -2,6 +2,7 @@
 
 #include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
+#include "platform/graphics/surface_memory.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -84,8 +85,10 @@ QImage NewSurface(QSize size) {
     };
     const qsizetype stride = qsizetype(size.width()) * 4;
     const std::size_t length = std::size_t(stride) * std::size_t(size.height());
-    void* start = mmap(nullptr, length, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+    void* start = TakeWarmSurfaceMemory(length);
+    if (start == nullptr)
+        start = mmap(nullptr, length, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
     if (start == MAP_FAILED)
         return QImage(size, QImage::Format_RGB32);
     const auto unmap = [](void* info) {

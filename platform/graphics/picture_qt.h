@@ -12,6 +12,9 @@
 // plugin is loaded to ask whether it reads them. Empty for the others.
 QByteArray PictureFormat(std::string_view type, const QByteArray& bytes);
 
+// Whether `bytes` hold a picture of the format, without decoding it.
+bool PictureReadable(QByteArray bytes, const QByteArray& format);
+
 // The images in `bytes`, one for each size (for an icon, of a size's images
 // the one in the most colours), smallest first; empty when none decodes.
 std::vector<QImage> ReadPictureImages(QByteArray bytes, const QByteArray& format);
