@@ -16,7 +16,7 @@
 
 namespace {
 
-// Enough for the banner's texts in both of their colours.
+// Enough for every banner's text (a run serves each of its colours).
 constexpr std::size_t TEXT_RUNS_KEPT = 16;
 
 bool sameFace(const TFont& a, const TFont& b) {
