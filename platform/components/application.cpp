@@ -191,10 +191,10 @@ void DispatchMessage(MSG& Message) {
     // left unhandled, so no move is played after the window was closed.
     if (Application->Terminated())
         return;
-    // A press for a form whose mouse handler is still running has not been
-    // taken from the queue yet, as far as anyone can tell: not even the hook
-    // sees it until the handler has returned.
-    if (IsMouseDownMessage(Message.message)) {
+    // A press or key for a form whose press or key handler is still running
+    // has not been taken from the queue yet, as far as anyone can tell: not
+    // even the hook sees it until the handler has returned.
+    if (IsMouseDownMessage(Message.message) || IsKeyDownMessage(Message.message)) {
         HWND__* window = FindWindowHandle(Message.hwnd);
         if (window != nullptr && window->InMouseDown) {
             window->HeldPresses.push_back(Message);

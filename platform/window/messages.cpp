@@ -5,7 +5,9 @@
 #include <QCursor>
 #include <QEvent>
 
+#include "accessibility_p.h"
 #include "frame_p.h"
+#include "key_input_p.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -45,7 +47,11 @@ void StartMessageQueue(TMessageRoute Route) {
     if (messageQueue != nullptr)
         return;
     messageQueue = new TMessageQueue;
+    // Filters installed later see a key first: the frame's own keys go
+    // before a window is told of the key.
+    InstallWindowKeys();
     InstallFrameKeys();
+    InstallAccessibleWindows();
     // Drawing made on a canvas reaches the screen before the thread waits.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
                      &FlushWindowDrawing);
@@ -83,4 +89,8 @@ bool IsMouseDownMessage(UINT Message) {
     default:
         return false;
     }
+}
+
+bool IsKeyDownMessage(UINT Message) {
+    return Message == WM_KEYDOWN || Message == WM_SYSKEYDOWN;
 }

@@ -1,0 +1,483 @@
+#include "platform/window/accessibility.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+#include <QWidget>
+#include <array>
+#include <vector>
+
+#include "accessibility_p.h"
+#include "frame_p.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_qt.h"
+
+namespace {
+
+// Lines told are kept this long (as objects) for readers that ask late.
+constexpr int KEPT_ANNOUNCEMENTS = 8;
+
+QString text(const std::string& value) {
+    return QString::fromStdString(value);
+}
+
+// ---- the grid of a client area ------------------------------------------------
+
+// What the window's owner said of its client area, kept with the client
+// area's widget and gone with it.
+class TGridState : public QObject {
+public:
+    explicit TGridState(QWidget* client) : QObject(client) {}
+    TAccessibleGrid Grid;
+    int FocusRow = -1;
+    int FocusColumn = -1;
+};
+
+TGridState* gridStateOf(const QWidget* client) {
+    for (QObject* child : client->children())
+        if (auto* state = dynamic_cast<TGridState*>(child))
+            return state;
+    return nullptr;
+}
+
+class TGridAccessible;
+
+// One cell: its words, its place, and whether the keyboard's cursor is on it.
+class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+public:
+    TCellAccessible(TGridAccessible& table, int row, int column)
+        : tableInterface(table), row(row), column(column) {}
+
+    bool isValid() const override;
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override;
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override;
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override;
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override;
+    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::State state() const override;
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::TableCellInterface
+                   ? static_cast<QAccessibleTableCellInterface*>(this)
+                   : nullptr;
+    }
+
+    bool isSelected() const override;
+    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
+    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
+    int columnIndex() const override { return column; }
+    int rowIndex() const override { return row; }
+    int columnExtent() const override { return 1; }
+    int rowExtent() const override { return 1; }
+    QAccessibleInterface* table() const override;
+
+private:
+    TGridAccessible& tableInterface;
+    const int row, column;
+};
+
+// A client area: a table of its grid's cells where the window's owner set a
+// grid, a plain client area otherwise. Its controls (and the lines told)
+// follow the cells among its children.
+class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+public:
+    explicit TGridAccessible(QWidget* client) : QAccessibleWidget(client, QAccessible::Client) {}
+    ~TGridAccessible() override {
+        for (QAccessible::Id id : cellIds)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    const TGridState* grid() const { return gridStateOf(widget()); }
+    int cellCount() const { return grid() != nullptr ? rowCount() * columnCount() : 0; }
+    QRect cellRect(int row, int column) const {
+        const TAccessibleGrid& g = grid()->Grid;
+        const QPoint origin = widget()->mapToGlobal(QPoint(0, 0));
+        return {origin.x() + column * g.CellWidth, origin.y() + row * g.CellHeight, g.CellWidth,
+                g.CellHeight};
+    }
+    bool shown() const { return widget()->isVisible(); }
+    bool isFocus(int row, int column) const {
+        const TGridState* g = grid();
+        return g != nullptr && g->FocusRow == row && g->FocusColumn == column;
+    }
+
+    QAccessible::Role role() const override {
+        return grid() != nullptr ? QAccessible::Table : QAccessibleWidget::role();
+    }
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Name && grid() != nullptr)
+            return ::text(grid()->Grid.Name);
+        return QAccessibleWidget::text(t);
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::TableInterface && grid() != nullptr)
+            return static_cast<QAccessibleTableInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    int childCount() const override { return cellCount() + QAccessibleWidget::childCount(); }
+    QAccessibleInterface* child(int index) const override {
+        const int cells = cellCount();
+        if (index < 0)
+            return nullptr;
+        if (index < cells)
+            return cellAt(index / columnCount(), index % columnCount());
+        return QAccessibleWidget::child(index - cells);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        if (auto* cell = dynamic_cast<const TCellAccessible*>(child))
+            return cell->table() == this ? cell->rowIndex() * columnCount() + cell->columnIndex()
+                                         : -1;
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? -1 : cellCount() + index;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        if (grid() != nullptr) {
+            for (int row = 0; row < rowCount(); ++row)
+                for (int column = 0; column < columnCount(); ++column)
+                    if (cellRect(row, column).contains(x, y))
+                        return cellAt(row, column);
+        }
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface* focusChild() const override {
+        const TGridState* g = grid();
+        if (g != nullptr && g->FocusRow >= 0)
+            return cellAt(g->FocusRow, g->FocusColumn);
+        return QAccessibleWidget::focusChild();
+    }
+
+    QAccessibleInterface* caption() const override { return nullptr; }
+    QAccessibleInterface* summary() const override { return nullptr; }
+    QAccessibleInterface* cellAt(int row, int column) const override {
+        if (grid() == nullptr || row < 0 || row >= rowCount() || column < 0 ||
+            column >= columnCount())
+            return nullptr;
+        const auto index = static_cast<std::size_t>(row * columnCount() + column);
+        if (cellIds.size() <= index)
+            cellIds.resize(index + 1, 0);
+        if (cellIds[index] == 0)
+            cellIds[index] = QAccessible::registerAccessibleInterface(
+                new TCellAccessible(const_cast<TGridAccessible&>(*this), row, column));
+        return QAccessible::accessibleInterface(cellIds[index]);
+    }
+    int selectedCellCount() const override { return focused() != nullptr ? 1 : 0; }
+    QList<QAccessibleInterface*> selectedCells() const override {
+        if (QAccessibleInterface* cell = focused())
+            return {cell};
+        return {};
+    }
+    QString columnDescription(int column) const override {
+        return QStringLiteral("column %1").arg(column + 1);
+    }
+    QString rowDescription(int row) const override { return QStringLiteral("row %1").arg(row + 1); }
+    int selectedColumnCount() const override { return 0; }
+    int selectedRowCount() const override { return 0; }
+    int columnCount() const override { return grid() != nullptr ? grid()->Grid.Columns : 0; }
+    int rowCount() const override { return grid() != nullptr ? grid()->Grid.Rows : 0; }
+    QList<int> selectedColumns() const override { return {}; }
+    QList<int> selectedRows() const override { return {}; }
+    bool isColumnSelected(int) const override { return false; }
+    bool isRowSelected(int) const override { return false; }
+    bool selectRow(int) override { return false; }
+    bool selectColumn(int) override { return false; }
+    bool unselectRow(int) override { return false; }
+    bool unselectColumn(int) override { return false; }
+    void modelChange(QAccessibleTableModelChangeEvent*) override {}
+
+private:
+    QAccessibleInterface* focused() const {
+        const TGridState* g = grid();
+        return g != nullptr && g->FocusRow >= 0 ? cellAt(g->FocusRow, g->FocusColumn) : nullptr;
+    }
+
+    mutable std::vector<QAccessible::Id> cellIds;
+};
+
+bool TCellAccessible::isValid() const {
+    return tableInterface.isValid() && tableInterface.grid() != nullptr &&
+           row < tableInterface.rowCount() && column < tableInterface.columnCount();
+}
+
+QWindow* TCellAccessible::window() const {
+    return tableInterface.window();
+}
+
+QAccessibleInterface* TCellAccessible::parent() const {
+    return &tableInterface;
+}
+
+QAccessibleInterface* TCellAccessible::table() const {
+    return &tableInterface;
+}
+
+QString TCellAccessible::text(QAccessible::Text t) const {
+    const TGridState* g = tableInterface.grid();
+    if (t != QAccessible::Name || g == nullptr || !g->Grid.CellText)
+        return {};
+    return ::text(g->Grid.CellText(row, column));
+}
+
+QRect TCellAccessible::rect() const {
+    return tableInterface.grid() != nullptr ? tableInterface.cellRect(row, column) : QRect();
+}
+
+bool TCellAccessible::isSelected() const {
+    return tableInterface.isFocus(row, column);
+}
+
+QAccessible::State TCellAccessible::state() const {
+    QAccessible::State state;
+    state.focusable = true;
+    state.selectable = true;
+    state.focused = state.selected = tableInterface.isFocus(row, column);
+    state.invisible = !tableInterface.shown();
+    return state;
+}
+
+// ---- the frame ----------------------------------------------------------------
+
+enum class TFramePart { Icon, Minimize, Maximize, Close };
+constexpr std::array<TFramePart, 4> FRAME_PARTS = {TFramePart::Icon, TFramePart::Minimize,
+                                                   TFramePart::Maximize, TFramePart::Close};
+
+QRect partRect(const TFrameWidget& frame, TFramePart part) {
+    switch (part) {
+    case TFramePart::Icon:
+        return frame.Style().ShowsIcon() && frame.Style().HasSystemMenu() ? frame.IconRect()
+                                                                          : QRect();
+    case TFramePart::Minimize:
+        return frame.ButtonRect(TFrameButton::Minimize);
+    case TFramePart::Maximize:
+        return frame.ButtonRect(TFrameButton::Maximize);
+    case TFramePart::Close:
+        return frame.ButtonRect(TFrameButton::Close);
+    }
+    return {};
+}
+
+// The title bar's icon and buttons, which the frame draws itself: each a
+// button with the name a person would give it, pressed as a click would.
+class TFramePartAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TFramePartAccessible(TFrameWidget* frame, TFramePart part) : frame(frame), part(part) {}
+
+    bool isValid() const override { return frame != nullptr; }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return frame != nullptr ? frame->windowHandle() : nullptr; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* parent() const override {
+        return frame != nullptr ? QAccessible::queryAccessibleInterface(frame.data()) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || frame == nullptr)
+            return {};
+        switch (part) {
+        case TFramePart::Icon:
+            return QStringLiteral("System menu");
+        case TFramePart::Minimize:
+            return QStringLiteral("Minimize");
+        case TFramePart::Maximize:
+            return frame->isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize");
+        case TFramePart::Close:
+            return QStringLiteral("Close");
+        }
+        return {};
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (frame == nullptr)
+            return {};
+        const QRect r = partRect(*frame, part);
+        return {frame->mapToGlobal(r.topLeft()), r.size()};
+    }
+    QAccessible::Role role() const override {
+        return part == TFramePart::Icon ? QAccessible::ButtonMenu : QAccessible::PushButton;
+    }
+    QAccessible::State state() const override {
+        QAccessible::State state;
+        state.invisible = frame == nullptr || !frame->isVisible();
+        state.hasPopup = part == TFramePart::Icon;
+        return state;
+    }
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                    : nullptr;
+    }
+
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& name) override {
+        HWND window = frame != nullptr ? FindWindowOfFrame(frame.data()) : nullptr;
+        if (name != pressAction() || window == nullptr)
+            return;
+        switch (part) {
+        case TFramePart::Icon:
+            ShowSystemMenuUnderIcon(window);
+            break;
+        case TFramePart::Minimize:
+            PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            break;
+        case TFramePart::Maximize:
+            PostMessageA(window, WM_SYSCOMMAND, frame->isMaximized() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            break;
+        case TFramePart::Close:
+            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            break;
+        }
+    }
+    QStringList keyBindingsForAction(const QString&) const override {
+        if (part == TFramePart::Icon)
+            return {QStringLiteral("Alt+Space")};
+        if (part == TFramePart::Close)
+            return {QStringLiteral("Alt+F4")};
+        return {};
+    }
+
+    TFramePart Part() const { return part; }
+
+private:
+    QPointer<TFrameWidget> frame;
+    const TFramePart part;
+};
+
+// A frame is a window named by its caption; the parts of its title bar come
+// before its client area among its children.
+class TFrameAccessible : public QAccessibleWidget {
+public:
+    explicit TFrameAccessible(TFrameWidget* frame)
+        : QAccessibleWidget(frame, QAccessible::Window), frame(frame) {}
+    ~TFrameAccessible() override {
+        for (QAccessible::Id id : partIds)
+            if (id != 0)
+                QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override {
+        return static_cast<int>(shownParts().size()) + QAccessibleWidget::childCount();
+    }
+    QAccessibleInterface* child(int index) const override {
+        const std::vector<TFramePart> parts = shownParts();
+        if (index < 0)
+            return nullptr;
+        if (index < static_cast<int>(parts.size()))
+            return partInterface(parts[static_cast<std::size_t>(index)]);
+        return QAccessibleWidget::child(index - static_cast<int>(parts.size()));
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        const std::vector<TFramePart> parts = shownParts();
+        if (auto* part = dynamic_cast<const TFramePartAccessible*>(child)) {
+            for (std::size_t i = 0; i < parts.size(); ++i)
+                if (parts[i] == part->Part() && partInterface(parts[i]) == child)
+                    return static_cast<int>(i);
+            return -1;
+        }
+        const int index = QAccessibleWidget::indexOfChild(child);
+        return index < 0 ? -1 : static_cast<int>(parts.size()) + index;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (TFramePart part : shownParts())
+            if (QAccessibleInterface* found = partInterface(part); found->rect().contains(x, y))
+                return found;
+        return QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    std::vector<TFramePart> shownParts() const {
+        std::vector<TFramePart> parts;
+        for (TFramePart part : FRAME_PARTS)
+            if (!partRect(*frame, part).isEmpty())
+                parts.push_back(part);
+        return parts;
+    }
+    QAccessibleInterface* partInterface(TFramePart part) const {
+        QAccessible::Id& id = partIds[static_cast<std::size_t>(part)];
+        if (id == 0)
+            id = QAccessible::registerAccessibleInterface(new TFramePartAccessible(frame, part));
+        return QAccessible::accessibleInterface(id);
+    }
+
+    TFrameWidget* frame;
+    mutable std::array<QAccessible::Id, FRAME_PARTS.size()> partIds{};
+};
+
+// ---- lines told ---------------------------------------------------------------
+
+// One line told: a widget of no size (it shows nothing) whose showing a
+// screen reader speaks as a notification.
+class TAnnouncement : public QWidget {
+public:
+    TAnnouncement(QWidget* client, const QString& line) : QWidget(client) {
+        setAccessibleName(line);
+        setGeometry(0, 0, 0, 0);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setFocusPolicy(Qt::NoFocus);
+    }
+};
+
+QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
+    auto* widget = qobject_cast<QWidget*>(object);
+    if (widget == nullptr)
+        return nullptr;
+    if (auto* frame = dynamic_cast<TFrameWidget*>(widget))
+        return new TFrameAccessible(frame);
+    if (dynamic_cast<TClientWidget*>(widget) != nullptr)
+        return new TGridAccessible(widget);
+    if (dynamic_cast<TAnnouncement*>(widget) != nullptr)
+        return new QAccessibleWidget(widget, QAccessible::Notification);
+    return nullptr;
+}
+
+} // namespace
+
+void InstallAccessibleWindows() {
+    static bool installed = false;
+    if (!installed)
+        QAccessible::installFactory(&windowAccessible);
+    installed = true;
+}
+
+void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid) {
+    HWND__* window = FindWindowHandle(Window);
+    if (window == nullptr)
+        return;
+    TGridState* state = gridStateOf(window->Client);
+    if (state == nullptr)
+        state = new TGridState(window->Client);
+    state->Grid = std::move(Grid);
+}
+
+void FocusAccessibleCell(HWND Window, int Row, int Column) {
+    HWND__* window = FindWindowHandle(Window);
+    TGridState* state = window != nullptr ? gridStateOf(window->Client) : nullptr;
+    if (state == nullptr)
+        return;
+    state->FocusRow = Row;
+    state->FocusColumn = Column;
+    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(window->Client);
+    QAccessibleTableInterface* table = client != nullptr ? client->tableInterface() : nullptr;
+    if (QAccessibleInterface* cell = table != nullptr ? table->cellAt(Row, Column) : nullptr) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void Announce(HWND Window, const std::string& Text) {
+    HWND__* window = FindWindowHandle(Window);
+    if (window == nullptr)
+        return;
+    std::vector<TAnnouncement*> told;
+    for (QObject* child : window->Client->children())
+        if (auto* line = dynamic_cast<TAnnouncement*>(child))
+            told.push_back(line);
+    for (std::size_t i = 0; i + KEPT_ANNOUNCEMENTS <= told.size(); ++i)
+        delete told[i];
+    (new TAnnouncement(window->Client, text(Text)))->show();
+}
