@@ -13,6 +13,7 @@
 #include <glib.h>
 
 #include "application_p.h"
+#include "held_input_p.h"
 #include "platform/base/start_gate.h"
 #include "platform/components/form.h"
 #include "platform/graphics/font_map_qt.h"
@@ -191,16 +192,8 @@ void DispatchMessage(MSG& Message) {
     // left unhandled, so no move is played after the window was closed.
     if (Application->Terminated())
         return;
-    // A press or key for a form whose press or key handler is still running
-    // has not been taken from the queue yet, as far as anyone can tell: not
-    // even the hook sees it until the handler has returned.
-    if (IsMouseDownMessage(Message.message) || IsKeyDownMessage(Message.message)) {
-        HWND__* window = FindWindowHandle(Message.hwnd);
-        if (window != nullptr && window->InMouseDown) {
-            window->HeldPresses.push_back(Message);
-            return;
-        }
-    }
+    if (THeldInput::Hold(Message))
+        return;
     CallHandler([&] {
         bool handled = false;
         // A copy: the hook may replace Application->OnMessage while it runs.

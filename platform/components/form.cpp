@@ -10,6 +10,7 @@
 
 #include "application_p.h"
 #include "control_p.h"
+#include "held_input_p.h"
 #include "platform/base/start_gate.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
@@ -149,8 +150,8 @@ void TCustomForm::SetVisible(bool Value) {
         frame.hide();
         return;
     }
-    if (!window->Placed) {
-        window->Placed = true;
+    if (!placed) {
+        placed = true;
         if (position == poScreenCenter) {
             QScreen* screen = placementScreen(*this);
             const QRect area = screen != nullptr ? screen->geometry() : QRect();
@@ -259,27 +260,6 @@ TShiftState mouseShift(const MSG& message) {
     return shift;
 }
 
-// While a press handler runs, presses for its window are held (see
-// DispatchMessage). Whichever way the handler ends, they go back to the
-// queue, behind anything already waiting there; not before an error it
-// raised has been reported, or the report's own loop would play them while
-// it is open.
-class TMouseDownScope {
-public:
-    explicit TMouseDownScope(HWND__& window) : window(window) { window.InMouseDown = true; }
-    ~TMouseDownScope() {
-        window.InMouseDown = false;
-        for (const MSG& press : window.HeldPresses)
-            PostToQueue(press);
-        window.HeldPresses.clear();
-    }
-    TMouseDownScope(const TMouseDownScope&) = delete;
-    TMouseDownScope& operator=(const TMouseDownScope&) = delete;
-
-private:
-    HWND__& window;
-};
-
 } // namespace
 
 void TCustomForm::mouseDown(const MSG& Message) {
@@ -290,7 +270,7 @@ void TCustomForm::mouseDown(const MSG& Message) {
                                 : (m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK) ? mbRight
                                                                                  : mbMiddle;
     const TShiftState shift = mouseShift(Message);
-    TMouseDownScope scope(*window->Handle());
+    const THeldInput held(window->Handle());
     CallHandler([&] {
         OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
                     GET_Y_LPARAM(Message.lParam));
@@ -309,7 +289,7 @@ void TCustomForm::keyDown(const MSG& Message) {
         shift << ssCtrl;
     if (Message.lParam & KEY_ALT)
         shift << ssAlt;
-    TMouseDownScope scope(*window->Handle());
+    const THeldInput held(window->Handle());
     CallHandler([&] { OnKeyDown(this, key, shift); });
 }
 

@@ -90,6 +90,7 @@ private:
     TPosition position = poDesigned;
     int clientWidth = 0, clientHeight = 0;
     bool adjusting = false; // the frame is being sized from the client size
+    bool placed = false;    // the first showing has placed the window
     TFont canvasFontSource; // the form font the canvas last took over
     std::unique_ptr<TNativeWindow> window;
 };

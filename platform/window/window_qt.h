@@ -16,7 +16,6 @@
 #include <QSize>
 #include <functional>
 #include <memory>
-#include <vector>
 
 #include "platform/base/win_types.h"
 #include "platform/graphics/canvas.h"
@@ -38,11 +37,6 @@ struct HWND__ {
     // The window's own system menu, made by the menu services on first
     // request and destroyed with the window.
     std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};
-    // True while the procedure handles a press. Presses that arrive
-    // meanwhile (the handler may let events run) wait here, in order, and go
-    // back to the queue when it returns.
-    bool InMouseDown = false;
-    std::vector<MSG> HeldPresses;
 };
 
 // A top-level window with a frame drawn by the layer (title bar with icon,
@@ -86,9 +80,6 @@ public:
     void SetColor(TColor value);
     // Puts the canvas's drawing on the screen now.
     void Flush();
-
-    // The first showing has placed the window (the owner's to set).
-    bool Placed = false;
 
 private:
     friend class TClientWidget;

@@ -124,6 +124,44 @@ TEST_F(Messages, HookCanSwallowInput) {
     EXPECT_EQ(presses, 1);
 }
 
+// Presses that reach a window while its press handler runs wait for the
+// handler, unseen even by the hook, and then come in the order they arrived;
+// another window's presses do not wait.
+TEST_F(Messages, PressesDuringTheirWindowsPressHandlerWaitForItInOrder) {
+    TCustomForm* other = NewForm();
+    form->Show();
+    other->Show();
+    std::vector<std::string> log;
+    auto press = [&](TCustomForm& to, int x) {
+        PostMessageA(to.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 0));
+    };
+    auto name = [&](HWND wnd) -> std::string { return wnd == form->Handle() ? "form " : "other "; };
+    Application->OnMessage = [&](MSG& msg, bool&) {
+        log.push_back("hook " + name(msg.hwnd) + std::to_string(GET_X_LPARAM(msg.lParam)));
+    };
+    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
+        log.push_back("form " + std::to_string(x));
+        if (x != 0)
+            return;
+        press(*form, 1);
+        press(*other, 2);
+        press(*form, 3);
+        Application->ProcessMessages();
+        log.push_back("form 0 returns");
+    };
+    other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
+        log.push_back("other " + std::to_string(x));
+    };
+    press(*form, 0);
+    Application->ProcessMessages();
+    Application->ProcessMessages();
+    const std::vector<std::string> expected = {"hook form 0", "form 0",         "hook other 2",
+                                               "other 2",     "form 0 returns", "hook form 1",
+                                               "form 1",      "hook form 3",    "form 3"};
+    EXPECT_EQ(log, expected);
+    other->Free();
+}
+
 TEST_F(Messages, PostingToAWindowThatIsGoneFails) {
     TCustomForm* form = NewForm();
     HWND gone = form->Handle();
