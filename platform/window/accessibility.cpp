@@ -9,6 +9,7 @@
 
 #include "accessibility_p.h"
 #include "frame_p.h"
+#include "platform/window/accessibility_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
@@ -25,19 +26,31 @@ QString text(const std::string& value) {
 
 // What the window's owner said of its client area, kept with the client
 // area's widget and gone with it.
-class TGridState : public QObject {
+class TClientState : public QObject {
 public:
-    explicit TGridState(QWidget* client) : QObject(client) {}
+    explicit TClientState(QWidget* client) : QObject(client) {}
+    bool HasGrid = false;
     TAccessibleGrid Grid;
     int FocusRow = -1;
     int FocusColumn = -1;
+    std::vector<QPointer<QWidget>> ReadingOrder;
 };
 
-TGridState* gridStateOf(const QWidget* client) {
+TClientState* clientStateOf(const QWidget* client) {
     for (QObject* child : client->children())
-        if (auto* state = dynamic_cast<TGridState*>(child))
+        if (auto* state = dynamic_cast<TClientState*>(child))
             return state;
     return nullptr;
+}
+
+TClientState& makeClientState(QWidget* client) {
+    TClientState* state = clientStateOf(client);
+    return state != nullptr ? *state : *new TClientState(client);
+}
+
+const TClientState* gridStateOf(const QWidget* client) {
+    const TClientState* state = clientStateOf(client);
+    return state != nullptr && state->HasGrid ? state : nullptr;
 }
 
 class TGridAccessible;
@@ -93,7 +106,7 @@ public:
                 QAccessible::deleteAccessibleInterface(id);
     }
 
-    const TGridState* grid() const { return gridStateOf(widget()); }
+    const TClientState* grid() const { return gridStateOf(widget()); }
     int cellCount() const { return grid() != nullptr ? rowCount() * columnCount() : 0; }
     QRect cellRect(int row, int column) const {
         const TAccessibleGrid& g = grid()->Grid;
@@ -103,7 +116,7 @@ public:
     }
     bool shown() const { return widget()->isVisible(); }
     bool isFocus(int row, int column) const {
-        const TGridState* g = grid();
+        const TClientState* g = grid();
         return g != nullptr && g->FocusRow == row && g->FocusColumn == column;
     }
 
@@ -127,14 +140,14 @@ public:
             return nullptr;
         if (index < cells)
             return cellAt(index / columnCount(), index % columnCount());
-        return QAccessibleWidget::child(index - cells);
+        return controls().value(index - cells);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (auto* cell = dynamic_cast<const TCellAccessible*>(child))
             return cell->table() == this ? cell->rowIndex() * columnCount() + cell->columnIndex()
                                          : -1;
-        const int index = QAccessibleWidget::indexOfChild(child);
-        return index < 0 ? -1 : cellCount() + index;
+        const qsizetype index = controls().indexOf(const_cast<QAccessibleInterface*>(child));
+        return index < 0 ? -1 : cellCount() + static_cast<int>(index);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
         if (grid() != nullptr) {
@@ -146,7 +159,7 @@ public:
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
-        const TGridState* g = grid();
+        const TClientState* g = grid();
         if (g != nullptr && g->FocusRow >= 0)
             return cellAt(g->FocusRow, g->FocusColumn);
         return QAccessibleWidget::focusChild();
@@ -191,8 +204,26 @@ public:
     void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
+    // The controls, those with a place in the reading order first.
+    QList<QAccessibleInterface*> controls() const {
+        QList<QAccessibleInterface*> made;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
+            made.append(QAccessibleWidget::child(i));
+        const TClientState* state = clientStateOf(widget());
+        if (state == nullptr || state->ReadingOrder.empty())
+            return made;
+        QList<QAccessibleInterface*> ordered;
+        for (const QPointer<QWidget>& control : state->ReadingOrder)
+            for (QAccessibleInterface* child : made)
+                if (child != nullptr && control != nullptr && child->object() == control)
+                    ordered.append(child);
+        for (QAccessibleInterface* child : made)
+            if (!ordered.contains(child))
+                ordered.append(child);
+        return ordered;
+    }
     QAccessibleInterface* focused() const {
-        const TGridState* g = grid();
+        const TClientState* g = grid();
         return g != nullptr && g->FocusRow >= 0 ? cellAt(g->FocusRow, g->FocusColumn) : nullptr;
     }
 
@@ -217,7 +248,7 @@ QAccessibleInterface* TCellAccessible::table() const {
 }
 
 QString TCellAccessible::text(QAccessible::Text t) const {
-    const TGridState* g = tableInterface.grid();
+    const TClientState* g = tableInterface.grid();
     if (t != QAccessible::Name || g == nullptr || !g->Grid.CellText)
         return {};
     return ::text(g->Grid.CellText(row, column));
@@ -448,16 +479,20 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid) {
     HWND__* window = FindWindowHandle(Window);
     if (window == nullptr)
         return;
-    TGridState* state = gridStateOf(window->Client);
-    if (state == nullptr)
-        state = new TGridState(window->Client);
-    state->Grid = std::move(Grid);
+    TClientState& state = makeClientState(window->Client);
+    state.HasGrid = true;
+    state.Grid = std::move(Grid);
+}
+
+void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
+    TClientState& state = makeClientState(&Client);
+    state.ReadingOrder.assign(Controls.begin(), Controls.end());
 }
 
 void FocusAccessibleCell(HWND Window, int Row, int Column) {
     HWND__* window = FindWindowHandle(Window);
-    TGridState* state = window != nullptr ? gridStateOf(window->Client) : nullptr;
-    if (state == nullptr)
+    TClientState* state = window != nullptr ? clientStateOf(window->Client) : nullptr;
+    if (state == nullptr || !state->HasGrid)
         return;
     state->FocusRow = Row;
     state->FocusColumn = Column;
