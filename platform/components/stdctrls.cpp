@@ -109,6 +109,7 @@ void arrangeTabOrder(TWinControl& window) {
     // A screen reader reads the controls, static texts too, in tab order.
     std::ranges::stable_sort(reading, {}, &TWinControl::TabOrder);
     std::vector<QWidget*> readingWidgets;
+    readingWidgets.reserve(reading.size());
     for (TWinControl* control : reading)
         readingWidgets.push_back(ControlWidget(*control));
     SetReadingOrder(*ClientAreaOf(window), readingWidgets);
