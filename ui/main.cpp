@@ -1,12 +1,13 @@
 #include <exception>
 
+#include "platform/base/program_identity.h"
 #include "platform/components/application.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 
 int main() {
     try {
-        Application->SetDesktopEntryId(QUADREL_APP_ID);
+        SetProgramIdentity({"Quadrel 4", QUADREL_APP_ID});
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);

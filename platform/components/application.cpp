@@ -14,12 +14,14 @@
 
 #include "application_p.h"
 #include "held_input_p.h"
+#include "platform/base/program_identity.h"
 #include "platform/base/start_gate.h"
 #include "platform/components/form.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/graphics/picture_qt.h"
 #include "platform/graphics/surface_memory.h"
 #include "platform/resource/resource.h"
+#include "platform/window/desktop_hints_qt.h"
 #include "platform/window/display.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
@@ -76,15 +78,25 @@ QIcon programIcon() {
     return icon;
 }
 
+// Tells the toolkit who the program is (SetProgramIdentity): the desktop
+// entry, by which a Wayland desktop finds the windows' name and icon, and
+// the name, which the accessibility bus shows. The toolkit would also make
+// the name the X window class, but that stays the program file's name,
+// which the desktop entry names as StartupWMClass.
+void tellToolkitIdentity() {
+    const TProgramIdentity& identity = ProgramIdentity();
+    QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopEntryId));
+    if (identity.Name.empty())
+        return;
+    KeepWindowClass(QCoreApplication::applicationName());
+    QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
+}
+
 } // namespace
 
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() = default;
-
-void TApplication::SetDesktopEntryId(const std::string& Id) {
-    QGuiApplication::setDesktopFileName(QString::fromStdString(Id));
-}
 
 void TApplication::Initialize() {
     if (initialized)
@@ -104,6 +116,7 @@ void TApplication::Initialize() {
     }
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
+    tellToolkitIdentity();
     StartMessageQueue(&DispatchMessage);
     glibLoop = QAbstractEventDispatcher::instance()->inherits("QEventDispatcherGlib");
 }

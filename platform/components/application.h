@@ -17,13 +17,9 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // The id of the program's desktop entry (its file name without
-    // ".desktop"), by which a Wayland desktop finds the windows' name and
-    // icon. Windows made before the call go without it.
-    void SetDesktopEntryId(const std::string& Id);
-
     // Connects to the display; the first call does the work. Without a
-    // display the process says so on stderr and exits with status 1.
+    // display the process says so on stderr and exits with status 1. The
+    // program's identity (SetProgramIdentity) is taken from here on.
     void Initialize();
 
     // Makes a form of class T owned by the application, in the classic order:

@@ -14,6 +14,7 @@
 #include "platform/base/start_gate.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
+#include "platform/window/desktop_hints_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
@@ -162,6 +163,10 @@ void TCustomForm::SetVisible(bool Value) {
         Handle();
     }
     MakeWaitingWidgets(*this);
+    // The main form's taskbar entry stands for the program, as the classic
+    // application's does: secondary forms have none of their own.
+    if (Application->MainForm() != this)
+        KeepOffTaskbar(frame);
     if (frame.isMinimized())
         frame.showNormal();
     else

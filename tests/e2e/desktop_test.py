@@ -11,7 +11,9 @@ entry:
 - on a Wayland desktop with launch activation (sway, headless): the window
   hands the launcher's activation token back when it shows;
 - on X11 (Xvfb with openbox): WM_CLASS matches the entry's StartupWMClass,
-  and the launcher's startup notification ends when the window shows.
+  and the launcher's startup notification ends when the window shows; the
+  About dialog has no taskbar or window-switcher entry of its own, and still
+  goes behind the main window; the accessibility bus names the program.
 
     desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES [CLASS...]
 """
@@ -23,11 +25,13 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import unittest
 
 from xsession import XSession
 
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
+ABOUT_CAPTION = "About Quadrel Rozo"
 BORDER, TITLE = 3, 20                    # the main window's frame
 UNDER_ICON = (BORDER, BORDER + TITLE)    # where the system menu opens, from the window's corner
 TITLE_START = (0, 0, 128)                # the active title bar's colour at its left end
@@ -298,8 +302,7 @@ class OnX11(unittest.TestCase):
                 # window it was for.
                 self.assertEqual(notices.stdout.readline().strip(), f"remove: ID={launch}")
                 window = x.wait_for(lambda: x.find_window(CAPTION), "the window")
-                wm_class = re.findall(r'"([^"]*)"', x.run("xprop", "-id", window, "WM_CLASS"))
-                self.assertIn(entry_value("StartupWMClass"), wm_class)
+                self.assertEqual(window_class(x, window), entry_value("StartupWMClass"))
             finally:
                 program.kill()
                 program.wait()
@@ -307,6 +310,96 @@ class OnX11(unittest.TestCase):
                 notices.wait()
         finally:
             x.close()
+
+    def test_the_about_dialog_has_no_taskbar_entry_of_its_own(self):
+        x = XSession()
+        self.addCleanup(x.close)
+        program = subprocess.Popen([PROGRAM], env=x.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, program)
+        main = x.wait_for(lambda: x.find_window(CAPTION), "the window")
+        states = lambda window: x.run("xprop", "-id", window, "_NET_WM_STATE")
+        # Hidden and shown again too: the window manager forgets a window's
+        # state when it is hidden.
+        for showing in ("first", "again"):
+            with self.subTest(showing):
+                about = open_about(x, main)
+                self.assertIn("_NET_WM_STATE_SKIP_TASKBAR", states(about))
+                self.assertNotIn("_NET_WM_STATE_SKIP_TASKBAR", states(main))
+                # Not tied to the main window, which can come in front of it.
+                self.assertIn("not found", x.run("xprop", "-id", about, "WM_TRANSIENT_FOR"))
+                x.run("xdotool", "windowactivate", "--sync", main)
+                self.assertLess(stacking(x).index(int(about)), stacking(x).index(int(main)))
+                # The window switcher passes it over: from the main window it
+                # finds no other window to go to.
+                x.run("xdotool", "key", "alt+Tab")
+                time.sleep(0.5)
+                self.assertEqual(x.run("xdotool", "getactivewindow").strip(), main)
+                # Both windows are the entry's, by their class.
+                for window in (main, about):
+                    self.assertEqual(window_class(x, window), entry_value("StartupWMClass"))
+                x.run("xdotool", "windowactivate", "--sync", about, "key", "Return")
+                x.wait_for(lambda: x.find_window(ABOUT_CAPTION) is None, "the dialog to close")
+
+    def test_the_accessibility_bus_names_the_program(self):
+        x = XSession()
+        self.addCleanup(x.close)
+        # A session bus of the test's own, which starts the accessibility
+        # bus when first asked for it, and which takes that along when it
+        # ends.
+        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                               env=x.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               text=True)
+        self.addCleanup(bus.stdout.close)
+        self.addCleanup(stop, bus)
+        env = dict(x.env, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip(),
+                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
+        program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+        self.addCleanup(stop, program)
+        call = lambda *args: subprocess.run(["gdbus", "call", *args], env=env,
+                                            capture_output=True, text=True).stdout
+        found = x.wait_for(lambda: re.search(r"'(unix:[^']*)'", call(
+            "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
+            "--method", "org.a11y.Bus.GetAddress")), "the accessibility bus")
+        root = ("--object-path", "/org/a11y/atspi/accessible/root")
+        on_bus = lambda *args: call("--address", found.group(1), *args)
+
+        def names():
+            """The name of every application on the accessibility bus."""
+            listed = on_bus("--dest", "org.a11y.atspi.Registry", *root,
+                            "--method", "org.a11y.atspi.Accessible.GetChildren")
+            return [re.search(r"<'(.*)'>", on_bus("--dest", name, *root, "--method",
+                                                  "org.freedesktop.DBus.Properties.Get",
+                                                  "org.a11y.atspi.Accessible", "Name")).group(1)
+                    for name in re.findall(r"'(:[\d.]+)'", listed)]
+
+        self.assertEqual(x.wait_for(names, "the program on the accessibility bus", 30),
+                         ["Quadrel 4"])
+
+
+def window_class(x, window):
+    """The class half of a window's WM_CLASS, which desktops match against
+    StartupWMClass."""
+    return re.findall(r'"([^"]*)"', x.run("xprop", "-id", window, "WM_CLASS"))[1]
+
+
+def stacking(x):
+    """The window manager's windows, bottom to top."""
+    listed = x.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").split("#")[1]
+    return [int(window, 16) for window in listed.split(",")]
+
+
+def open_about(x, main):
+    """The About dialog, from the system menu's first entry: the menu opens
+    from the desktop's context-menu key (the window manager keeps
+    Alt+Space)."""
+    x.run("xdotool", "windowactivate", "--sync", main, "key", "shift+F10")
+    menu = lambda: [w for w in x.run("xdotool", "search", "--onlyvisible", "--classname",
+                                     "^quadrel4$").split() if w != main]
+    x.wait_for(menu, "the system menu")
+    x.run("xdotool", "key", "Down", "Return")
+    return x.wait_for(lambda: x.find_window(ABOUT_CAPTION), "the About dialog")
 
 
 if __name__ == "__main__":

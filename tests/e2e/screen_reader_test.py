@@ -22,6 +22,7 @@ import warnings
 
 from xsession import XSession
 
+APP_NAME = "Quadrel 4"
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 ABOUT_CAPTION = "About Quadrel Rozo"
 # Generous: a loaded machine may be slow to play a turn.
@@ -144,7 +145,7 @@ class ScreenReader(unittest.TestCase):
     def find_app(cls):
         desktop = cls.pyatspi.Registry.getDesktop(0)
         for app in desktop:
-            if app is not None and app.name == "quadrel4" and app.childCount > 0:
+            if app is not None and app.name == APP_NAME and app.childCount > 0:
                 return app
         return None
 

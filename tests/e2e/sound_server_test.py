@@ -3,12 +3,14 @@
 server whose outputs are null sinks, heard by recording the sinks' monitors.
 A cue is heard again after the server has been killed and started anew; the
 program's stream goes once a cue has ended, so the server can let its output
-sleep; and a cue goes to the desktop's default output of the moment.
+sleep; a cue goes to the desktop's default output of the moment; and the
+stream carries the program's name, icon, id and role for the mixer.
 
-    sound_server_test.py PROGRAM
+    sound_server_test.py PROGRAM APP_ID
 """
 
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -25,7 +27,7 @@ BORDER, TITLE = 3, 20  # the main window's frame
 SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "runtime error:")
 LOUD = 64              # a sample further from zero than this is sound, not silence
 
-PROGRAM = sys.argv[1]
+PROGRAM, APP_ID = sys.argv[1:3]
 
 
 class SoundServer:
@@ -72,6 +74,16 @@ class SoundServer:
                 streams[-1]["sink"] = line.split()[1]
             elif line.startswith("Corked:") and streams:
                 streams[-1]["corked"] = line.split()[1] == "yes"
+        return streams
+
+    def stream_properties(self):
+        """The properties of each stream playing into the server."""
+        streams = []
+        for line in self.pactl("list", "sink-inputs").stdout.splitlines():
+            if line.startswith("Sink Input #"):
+                streams.append({})
+            elif match := re.fullmatch(r'\s+([\w.-]+) = "(.*)"', line):
+                streams[-1][match.group(1)] = match.group(2)
         return streams
 
     def sinks_now(self):
@@ -125,11 +137,12 @@ class Recording:
 class Game:
     """The program, playing its sound through `server`."""
 
-    def __init__(self, x, server, errors):
+    def __init__(self, x, server, errors, env=()):
         self.x = x
         self.errors = errors
         self.program = subprocess.Popen(
-            [PROGRAM], env=dict(x.env, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server.address()),
+            [PROGRAM], env=dict(x.env, SDL_AUDIODRIVER="pulseaudio", PULSE_SERVER=server.address(),
+                                **dict(env)),
             stdout=subprocess.DEVNULL, stderr=errors)
         try:
             window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", 30)
@@ -194,8 +207,8 @@ class SoundServerTest(unittest.TestCase):
         self.cleanups.append(recording.stop)
         return recording
 
-    def game(self, server):
-        game = Game(self.x, server, self.errors)
+    def game(self, server, env=()):
+        game = Game(self.x, server, self.errors, env)
         self.cleanups.append(game.kill)
         return game
 
@@ -253,6 +266,26 @@ class SoundServerTest(unittest.TestCase):
         self.assertEqual([s["sink"] for s in streams], [sinks["second"]])
         self.x.wait_for(second.heard, "the press cue on the new default output", 10)
         game.close(self)
+
+    def test_the_stream_carries_the_programs_name_icon_and_role(self):
+        ours = {"application.name": "Quadrel 4", "media.name": "Game sounds",
+                "application.icon_name": APP_ID, "application.id": APP_ID, "media.role": "game"}
+        # What the person sets in the environment stays: their properties
+        # win, and ours fill in the rest.
+        theirs = {"PULSE_PROP": "media.role=music q4.test=kept",
+                  "SDL_AUDIO_DEVICE_STREAM_NAME": "Their name"}
+        kept = dict(ours, **{"media.role": "music", "q4.test": "kept", "media.name": "Their name"})
+        server = self.server()
+        for name, env, expected in (("as the program sets it", {}, ours),
+                                    ("with the person's settings", theirs, kept)):
+            with self.subTest(name):
+                game = self.game(server, env)
+                # The start-up cue's stream, while it plays.
+                streams = self.x.wait_for(server.stream_properties, "the start-up cue's stream", 30)
+                self.assertEqual(len(streams), 1)
+                self.assertEqual({key: streams[0].get(key) for key in expected}, expected)
+                game.close(self)
+                self.x.wait_for(lambda: not server.streams(), "the program's stream to go", 20)
 
 
 if __name__ == "__main__":

@@ -8,6 +8,7 @@
 
 class TSoundPlayer {
 public:
+    // Starts no thread: the player's own starts with the first Play.
     TSoundPlayer();
     // Stops the sound and closes the audio device.
     ~TSoundPlayer();
