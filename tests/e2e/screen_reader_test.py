@@ -257,7 +257,12 @@ class ScreenReader(unittest.TestCase):
                         lines)
         self.assertTrue(lines[-1].endswith(". I win."), lines)
         self.assertTrue(all("win" not in l for l in lines[:-1]), lines)
-        self.wait_for(lambda: "New game." in self.lines_after(start), "the new game")
+        # A key typed during the pause waits, and is the new game's first move.
+        self.key("5")
+        told = self.wait_for_lines(start, 3, "the new game and its first turn")
+        self.assertEqual(told[1], "New game.")
+        self.assertTrue(told[2].startswith("You played column 5, "), told)
+        self.assertEqual(self.cells()[4], "G.....")
 
     def test_4_the_system_menu_and_the_about_dialog(self):
         menu_button = [c for c in self.frame(CAPTION) if c.name == "System menu"][0]
