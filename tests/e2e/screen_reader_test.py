@@ -217,7 +217,7 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(self.cells(), ["......"] * 7)
 
     def test_2_a_game_played_with_digits_ends_in_a_draw_heard_as_it_happens(self):
-        self.x.run("xdotool", "windowactivate", "--sync", self.window)
+        # The window has the keys from its start: nothing activates it here.
         start = time.monotonic()
         self.key("Right")
         self.wait_for(lambda: any(kind == "focus" and name == "column 5, row 1, empty"
