@@ -33,6 +33,9 @@ namespace {
 // have work without a pass of the loop.
 bool glibLoop = false;
 
+// The start gate is held from Initialize to the main form's first paint.
+bool startGateOpened = false;
+
 // True when a pass of the toolkit's loop would find something to do. Every
 // source says so in its prepare step: posted events (ours and the toolkit's
 // own, such as a widget's update), every wake-up of the loop (which is how
@@ -113,9 +116,16 @@ void TApplication::adopt(TCustomForm& form) {
         mainForm = &form;
 }
 
-void TApplication::formDestroyed(TCustomForm& form) {
-    if (mainForm == &form)
+void TApplication::ComponentRemoved(TComponent* AComponent) {
+    if (mainForm == AComponent)
         mainForm = nullptr;
+}
+
+void FormPainted(TCustomForm& Form) {
+    if (startGateOpened || &Form != Application->MainForm())
+        return;
+    startGateOpened = true;
+    OpenStartGate();
 }
 
 void TApplication::showIfVisible(TCustomForm& form) {

@@ -18,8 +18,10 @@ TComponent::TComponent(TComponent* AOwner) : owner(AOwner) {
 
 TComponent::~TComponent() {
     DestroyComponents();
-    if (owner != nullptr)
+    if (owner != nullptr) {
         std::erase(owner->components, this);
+        owner->ComponentRemoved(this);
+    }
 }
 
 void TComponent::BeforeDestruction() {
@@ -62,12 +64,8 @@ void TComponent::SetDesigning(bool Value) {
 
 void TComponent::DestroyComponents() {
     // Newest first; each one takes itself out of the list as it goes.
-    while (!components.empty()) {
-        TComponent* last = components.back();
-        components.pop_back();
-        last->owner = nullptr;
-        last->Free();
-    }
+    while (!components.empty())
+        components.back()->Free();
 }
 
 const TComponentClass& TComponent::StaticClass() {

@@ -3,7 +3,7 @@
 //
 // A component may have an owner. The owner keeps its components in creation
 // order and destroys them with itself, newest first; a component destroyed
-// before its owner takes itself out of the owner's list. Destroy components
+// takes itself out of the owner's list and tells it (ComponentRemoved). Destroy components
 // with Free(), which runs BeforeDestruction while the whole object still
 // exists (forms run OnDestroy there), then the destructor.
 
@@ -65,6 +65,9 @@ public:
     static const TComponentClass& StaticClass();
 
 protected:
+    // Tells the owner that AComponent, one of its own, is being destroyed.
+    // Nothing by default.
+    virtual void ComponentRemoved(TComponent* AComponent) { (void)AComponent; }
     void SetDesigning(bool Value);
     // Frees every owned component, newest first.
     void DestroyComponents();
