@@ -20,7 +20,8 @@
 #include "platform/graphics/picture_qt.h"
 #include "platform/graphics/surface_memory.h"
 #include "platform/resource/resource.h"
-#include "platform/window/display.h"
+#include "platform/window/display_qt.h"
+#include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 

@@ -7,8 +7,12 @@
 #include <QLinearGradient>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScreen>
 #include <QWindow>
-#include <cmath>
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+#include <xcb/xcb.h>
 
 #include "platform/graphics/font_map_qt.h"
 #include "platform/window/messages.h"
@@ -18,28 +22,71 @@ namespace {
 
 constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 14;
 
+std::set<TFrameWidget*>& liveFrames() {
+    static std::set<TFrameWidget*> frames;
+    return frames;
+}
+
+void installFrameKeys();
+
 } // namespace
 
-QPoint Floored(QPointF Point) {
-    return {static_cast<int>(std::floor(Point.x())), static_cast<int>(std::floor(Point.y()))};
-}
-
-// The window's position of a press is the device position scaled down, exact;
-// the widget's own is rounded from it by the toolkit, which would give a press
-// on a pixel's right or lower half to the next pixel. Floored, a press belongs
-// to the pixel drawn under the pointer. (An event made for the widget itself,
-// not by its window, has no window position: its own is taken.)
-QPoint LogicalPixel(const QWidget& Widget, const QMouseEvent& Event) {
-    const QPointF exact =
-        Event.scenePosition() - QPointF(Widget.mapTo(Widget.window(), QPoint(0, 0)));
-    const QPointF off = exact - Event.position();
-    return Floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : Event.position());
-}
-
 TFrameWidget::TFrameWidget(HWND__& window)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), window(window) {
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window),
+      Client(new TClientWidget(this, window)), window(window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
+    installFrameKeys();
+    liveFrames().insert(this);
+}
+
+TFrameWidget::~TFrameWidget() {
+    liveFrames().erase(this);
+}
+
+// On X the toolkit's own idea of where a window is can be stale: a window
+// manager that moves its frame around the window without telling it
+// (weston's XWayland does) leaves it at the old place, so ask the X server.
+// Elsewhere (Wayland) the toolkit's idea is what popups are placed against,
+// whether the compositor honoured it or not.
+QPoint ScreenTopLeft(QWidget& Frame) {
+    const QPoint believed = Frame.mapToGlobal(QPoint(0, 0));
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
+        x11->connection() == nullptr || Frame.windowHandle() == nullptr ||
+        Frame.screen() == nullptr)
+        return believed;
+    xcb_connection_t* connection = x11->connection();
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
+        connection,
+        xcb_translate_coordinates(connection, static_cast<xcb_window_t>(Frame.winId()), root, 0, 0),
+        nullptr);
+    if (reply == nullptr)
+        return believed;
+    const QPoint native(reply->dst_x, reply->dst_y);
+    std::free(reply);
+    // Device pixels to the toolkit's, which scale about the screen's origin.
+    const QPoint origin = Frame.screen()->geometry().topLeft();
+    return origin + (native - origin) / Frame.devicePixelRatioF();
+}
+
+void TFrameWidget::ShowSystemMenuUnderIcon() {
+    const QPoint below = ScreenTopLeft(*this) + QPoint(Border(), Border() + Title());
+    ShowSystemMenu(&window, below.x(), below.y());
+}
+
+void TFrameWidget::Fit(QSize clientSize) {
+    const int b = Border(), t = Title();
+    const QSize size(clientSize.width() + 2 * b, clientSize.height() + 2 * b + t);
+    if (Style().Sizeable()) {
+        setMinimumSize(2 * b + 112, 2 * b + t);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+    Layout();
 }
 
 QRect TFrameWidget::ClientRect() const {
@@ -65,8 +112,7 @@ QRect TFrameWidget::ButtonRect(TFrameButton button) const {
 }
 
 void TFrameWidget::Layout() {
-    if (Client != nullptr)
-        Client->setGeometry(ClientRect());
+    Client->setGeometry(ClientRect());
 }
 
 TFrameButton TFrameWidget::buttonAt(QPoint point) const {
@@ -192,7 +238,7 @@ void TFrameWidget::send(UINT message) {
         window.Procedure(msg);
 }
 
-void TFrameWidget::command(WPARAM command) {
+void TFrameWidget::PostCommand(WPARAM command) {
     PostMessageA(&window, WM_SYSCOMMAND, command, 0);
 }
 
@@ -229,7 +275,7 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (onTitle && IconRect().contains(point) && Style().HasSystemMenu()) {
-        ShowSystemMenuUnderIcon(&window);
+        ShowSystemMenuUnderIcon();
         return;
     }
     const Qt::Edges edges = edgesAt(point);
@@ -277,13 +323,13 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
         return;
     switch (pressed) {
     case TFrameButton::Close:
-        command(SC_CLOSE);
+        PostCommand(SC_CLOSE);
         break;
     case TFrameButton::Minimize:
-        command(SC_MINIMIZE);
+        PostCommand(SC_MINIMIZE);
         break;
     case TFrameButton::Maximize:
-        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
         break;
     case TFrameButton::None:
         break;
@@ -298,9 +344,9 @@ void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         buttonAt(point) != TFrameButton::None)
         return;
     if (IconRect().contains(point) && Style().HasSystemMenu())
-        command(SC_CLOSE);
+        PostCommand(SC_CLOSE);
     else if (!ButtonRect(TFrameButton::Maximize).isEmpty())
-        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
 }
 
 void TFrameWidget::resizeEvent(QResizeEvent*) {
@@ -316,7 +362,7 @@ void TFrameWidget::closeEvent(QCloseEvent* event) {
     // A close asked for from outside (the window manager, a tool) goes the
     // way of the close button: through the queue, where OnMessage sees it.
     event->ignore();
-    command(SC_CLOSE);
+    PostCommand(SC_CLOSE);
 }
 
 void TFrameWidget::changeEvent(QEvent* event) {
@@ -360,20 +406,22 @@ public:
         if (!altKey && !isContextMenuKey(*key))
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        HWND window = FindWindowOfFrame(widget->window());
-        if (window == nullptr)
+        const auto frame = std::ranges::find(liveFrames(), widget->window());
+        if (frame == liveFrames().end())
             return false;
         if (key->key() == Qt::Key_F4 && altKey) {
-            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if ((altKey || !controlTakesContextMenu(*widget)) && window->Style.HasSystemMenu()) {
-            ShowSystemMenuUnderIcon(window);
+            (*frame)->PostCommand(SC_CLOSE);
+        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
+                   (*frame)->Style().HasSystemMenu()) {
+            (*frame)->ShowSystemMenuUnderIcon();
         }
         return true;
     }
 };
 
-} // namespace
-
-void InstallFrameKeys() {
-    qApp->installEventFilter(new TFrameKeys);
+void installFrameKeys() {
+    static const bool installed = (qApp->installEventFilter(new TFrameKeys), true);
+    (void)installed;
 }
+
+} // namespace
