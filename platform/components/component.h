@@ -15,6 +15,10 @@
 
 class TComponentClass;
 
+// Names compare this way, letters without regard to case: "Form1" and
+// "FORM1" are one component, "True" and "true" one value.
+bool SameText(std::string_view A, std::string_view B);
+
 class TObject {
 public:
     TObject() = default;
