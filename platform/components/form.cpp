@@ -14,6 +14,7 @@
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
 #include "platform/window/messages.h"
+#include "platform/window/screen_position_qt.h"
 #include "platform/window/window_qt.h"
 
 namespace {

@@ -1,23 +1,16 @@
 #include "client_area_p.h"
 
-#include <QAbstractEventDispatcher>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 #include <chrono>
 #include <cmath>
-#include <set>
 
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 
 namespace {
-
-std::set<TClientWidget*>& clientAreas() {
-    static std::set<TClientWidget*> areas;
-    return areas;
-}
 
 // Paint requests being handled: the screen cannot be flushed from inside one.
 int paintDepth = 0;
@@ -97,16 +90,10 @@ TClientWidget::TClientWidget(QWidget* frame, HWND__& window)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setContextMenuPolicy(Qt::NoContextMenu);
     canvas.Handle()->Changed = [this](const QRect& area) { dirty.Add(area); };
-    clientAreas().insert(this);
-    // Drawing made on a canvas reaches the screen before the thread waits.
-    static const auto flushBeforeWaiting =
-        QObject::connect(QAbstractEventDispatcher::instance(),
-                         &QAbstractEventDispatcher::aboutToBlock, &FlushWindowDrawing);
-    (void)flushBeforeWaiting;
 }
 
-TClientWidget::~TClientWidget() {
-    clientAreas().erase(this);
+bool TClientWidget::InsidePaint() {
+    return paintDepth > 0;
 }
 
 TCanvas& TClientWidget::Canvas() {
@@ -201,13 +188,4 @@ void TClientWidget::MouseMessage(QMouseEvent& event, bool doubleClick) {
             keys,          MAKELPARAM(at.x(), at.y()),
             messageTime(), TPoint{screen.x(), screen.y()}};
     RouteMessage(msg);
-}
-
-// ---- all windows --------------------------------------------------------------
-
-void FlushWindowDrawing() {
-    if (!TDirtyArea::Any() || paintDepth > 0)
-        return;
-    for (TClientWidget* area : clientAreas())
-        area->Flush();
 }

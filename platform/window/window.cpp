@@ -1,14 +1,15 @@
 #include "platform/window/window_qt.h"
 
+#include <QAbstractEventDispatcher>
 #include <QWindow>
-#include <set>
+#include <map>
 
 #include "frame_p.h"
 
 namespace {
 
-std::set<HWND>& liveWindows() {
-    static std::set<HWND> windows;
+std::map<HWND, TNativeWindow*>& liveWindows() {
+    static std::map<HWND, TNativeWindow*> windows;
     return windows;
 }
 
@@ -20,7 +21,12 @@ TNativeWindow::TNativeWindow(TWindowProcedure procedure, TFrameStyle style) {
     frame = std::make_unique<TFrameWidget>(handle);
     handle.Frame = frame.get();
     handle.Client = frame->Client;
-    liveWindows().insert(&handle);
+    liveWindows().emplace(&handle, this);
+    // Drawing made on a canvas reaches the screen before the thread waits.
+    static const auto flushBeforeWaiting =
+        QObject::connect(QAbstractEventDispatcher::instance(),
+                         &QAbstractEventDispatcher::aboutToBlock, &FlushWindowDrawing);
+    (void)flushBeforeWaiting;
 }
 
 TNativeWindow::~TNativeWindow() {
@@ -77,4 +83,11 @@ void TNativeWindow::Flush() {
 
 HWND__* FindWindowHandle(HWND Wnd) {
     return liveWindows().contains(Wnd) ? Wnd : nullptr;
+}
+
+void FlushWindowDrawing() {
+    if (!TDirtyArea::Any() || TClientWidget::InsidePaint())
+        return;
+    for (const auto& [wnd, window] : liveWindows())
+        window->Flush();
 }

@@ -20,7 +20,6 @@
 #include "platform/graphics/canvas.h"
 #include "platform/window/frame_style.h"
 
-class QPoint;
 class QWidget;
 class TFrameWidget;
 
@@ -90,6 +89,3 @@ HWND__* FindWindowHandle(HWND Wnd);
 // Puts drawing made on every window's canvas on the screen now (not from
 // inside a paint request, where it waits for the next call).
 void FlushWindowDrawing();
-
-// Where the window's top-left corner really is on the screen.
-QPoint ScreenTopLeft(QWidget& Frame);

@@ -44,7 +44,6 @@ private:
 class TClientWidget : public QWidget {
 public:
     TClientWidget(QWidget* frame, HWND__& window);
-    ~TClientWidget() override;
 
     // See TNativeWindow.
     TCanvas& Canvas();
@@ -54,6 +53,10 @@ public:
     // Asks for a paint whenever the window system exposes the window again;
     // for once its native window is made.
     void WatchExposure();
+
+    // True while some client area's paint request is being handled, when
+    // the screen cannot be flushed.
+    static bool InsidePaint();
 
     // A press on the client area, as a message to the window.
     void MouseMessage(QMouseEvent& event, bool doubleClick);
