@@ -22,7 +22,8 @@
 #include "platform/graphics/surface_memory.h"
 #include "platform/resource/resource.h"
 #include "platform/window/desktop_hints_qt.h"
-#include "platform/window/display.h"
+#include "platform/window/display_qt.h"
+#include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
@@ -34,6 +35,9 @@ namespace {
 // on Linux, X and Wayland alike), whose sources can be asked whether they
 // have work without a pass of the loop.
 bool glibLoop = false;
+
+// The start gate is held from Initialize to the main form's first paint.
+bool startGateOpened = false;
 
 // True when a pass of the toolkit's loop would find something to do. Every
 // source says so in its prepare step: posted events (ours and the toolkit's
@@ -126,9 +130,16 @@ void TApplication::adopt(TCustomForm& form) {
         mainForm = &form;
 }
 
-void TApplication::formDestroyed(TCustomForm& form) {
-    if (mainForm == &form)
+void TApplication::ComponentRemoved(TComponent* AComponent) {
+    if (mainForm == AComponent)
         mainForm = nullptr;
+}
+
+void FormPainted(TCustomForm& Form) {
+    if (startGateOpened || &Form != Application->MainForm())
+        return;
+    startGateOpened = true;
+    OpenStartGate();
 }
 
 void TApplication::showIfVisible(TCustomForm& form) {

@@ -1,11 +1,10 @@
 #include "platform/window/messages.h"
+#include "platform/window/message_queue_qt.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 
-#include "frame_p.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -45,10 +44,6 @@ void StartMessageQueue(TMessageRoute Route) {
     if (messageQueue != nullptr)
         return;
     messageQueue = new TMessageQueue;
-    InstallFrameKeys();
-    // Drawing made on a canvas reaches the screen before the thread waits.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &FlushWindowDrawing);
 }
 
 void RouteMessage(MSG& Message) {

@@ -6,9 +6,9 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "control_p.h"
 #include "engine/board.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/recorders.h"
