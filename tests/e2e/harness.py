@@ -184,14 +184,17 @@ class Game:
 
     def play(self, col, timeout=20):
         """Presses in col and waits for the reply; returns the discs then
-        shown, or None when the press ended the game (the banner is up)."""
-        before = self.discs() or {}
+        shown, or None when the press ended the game (a banner came up)."""
+        picture = self.x.screenshot()
+        before, banner_before = self.discs(picture) or {}, self.banner_up(picture)
         self.click_column(col)
 
         def settled():
             picture = self.x.screenshot()
             if self.banner_up(picture):
-                return "ended"
+                # A banner from before (at start-up, after a game) goes with
+                # the turn; one that comes ends the game.
+                return None if banner_before else "ended"
             shown = self.discs(picture)
             return shown if shown is not None and len(shown) == len(before) + 2 else None
 
