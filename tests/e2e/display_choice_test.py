@@ -13,7 +13,6 @@ running side by side.
 import os
 import subprocess
 import sys
-import time
 import unittest
 
 from harness import CAPTION

@@ -16,7 +16,7 @@ import subprocess
 import sys
 import unittest
 
-from harness import ABOUT_BORDER, ABOUT_CAPTION, BORDER, GREEN, ICON, TITLE, YELLOW, Game
+from harness import ABOUT_BORDER, ABOUT_CAPTION, BORDER, GREEN, TITLE, YELLOW, Game
 from xsession import XSession
 
 ABOUT_CLIENT = (474, 446)
