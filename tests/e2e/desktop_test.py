@@ -140,12 +140,25 @@ class OnWayland(unittest.TestCase):
                     return x - BORDER, y - BORDER
         return None
 
-    def open_menu(self, how):
-        before = len(menu_anchors(self.log()))
-        how()
-        self.desktop.outer.wait_for(lambda: len(menu_anchors(self.log())) > before,
-                                    "the system menu", timeout=20)
-        return menu_anchors(self.log())[before]
+    def open_menu(self, press, release):
+        """Opens the system menu with xdotool's `press`, held until the
+        compositor has answered, as a person's finger is still on the key or
+        button when the menu shows, then `release`; where the menu was asked
+        to open."""
+        since = len(self.log())
+        self.desktop.outer.run("xdotool", *press)
+        try:
+            popup = self.desktop.outer.wait_for(
+                lambda: re.search(r"get_popup\(new id xdg_popup@(\d+)", self.log()[since:]),
+                "the system menu", timeout=20)[1]
+            answer = self.desktop.outer.wait_for(
+                lambda: re.search(rf"\] xdg_popup@{popup}\.(configure|popup_done)\(",
+                                  self.log()[since:]),
+                "the compositor to show the system menu", timeout=20)
+        finally:
+            self.desktop.outer.run("xdotool", *release)
+        self.assertEqual(answer[1], "configure", "the compositor took the menu down at once")
+        return menu_anchors(self.log()[since:])[0]
 
     def close_menu(self):
         # A press made while the menu is still up would only close it.
@@ -157,23 +170,22 @@ class OnWayland(unittest.TestCase):
     def test_1_system_menu_opens_under_the_icon(self):
         # The compositor may hand the focus round once more after the
         # window first shows active.
-        self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
-        # The icon is tried on XWayland below. Here a click on it now and then
-        # opens nothing, and after that the menu opens no more: a fault still
-        # open, so only the key is tried.
+        x, y = self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
         ways = {
-            "Alt+Space": lambda: self.desktop.keys("alt+space"),
+            "the icon": (("mousemove", str(x + ICON[0]), str(y + ICON[1]), "mousedown", "1"),
+                         ("mouseup", "1")),
+            "Alt+Space": (("keydown", "alt+space"), ("keyup", "alt+space")),
         }
-        for name, how in ways.items():
+        for name, (press, release) in ways.items():
             with self.subTest(name):
                 try:
-                    self.assertEqual(self.open_menu(how), UNDER_ICON)
+                    self.assertEqual(self.open_menu(press, release), UNDER_ICON)
                 finally:
                     self.close_menu()
 
     def test_2_every_window_names_the_desktop_entry(self):
         # The About dialog from the system menu's first entry.
-        self.open_menu(lambda: self.desktop.keys("alt+space"))
+        self.open_menu(("keydown", "alt+space"), ("keyup", "alt+space"))
         self.desktop.keys("Down", "Return")
         app_ids = lambda: re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self.log())
         self.desktop.outer.wait_for(lambda: len(app_ids()) >= 2, "the About dialog", timeout=30)
