@@ -65,7 +65,8 @@ def _off_the_discs(x, y):
 
 BANNER_SAMPLES = [(x, y) for y in range(BANNER_AREA[1], BANNER_AREA[3], 2)
                   for x in range(BANNER_AREA[0], BANNER_AREA[2], 2) if _off_the_discs(x, y)]
-# Yellow samples that make a banner: none shows none, each banner hundreds.
+# More yellow samples than this: a banner is up (without one there are
+# none; each banner shows several hundred).
 BANNER_YELLOW = 100
 
 
@@ -86,20 +87,19 @@ class Game:
 
     scale: the screen's scale (QT_SCALE_FACTOR in env); points are given
     in logical pixels and pressed at the device pixel they fall in.
-    command: what starts the program, when not the program alone.
     env: more environment for the program.
     Use it in a with statement, or call kill(), to leave no program behind.
     """
 
-    def __init__(self, x, program, scale=1, command=None, timeout=30, **env):
+    def __init__(self, x, program, scale=1, **env):
         self.x, self.scale = x, scale
         self.errors_path = os.path.join(x.runtime, f"program-{id(self)}.log")
         with open(self.errors_path, "w") as errors:
-            self.program = subprocess.Popen(command or [program], env=dict(x.env, **env),
+            self.program = subprocess.Popen([program], env=dict(x.env, **env),
                                             stdout=subprocess.DEVNULL, stderr=errors)
         try:
             # Generous: a sanitizer build on a busy machine starts slowly.
-            self.window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", timeout)
+            self.window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", 30)
             self.find_frame()
         except BaseException:
             self.kill()
