@@ -132,8 +132,9 @@ TEST_P(WaveResourceTest, IsACompleteWaveFileInTheListedFormat) {
     EXPECT_NEAR(seconds, row.Seconds, row.Seconds * 0.02);
 }
 
-// The player decodes an ADPCM recording a block at a time as it plays;
-// block by block, it must come out exactly as SDL's loader decodes it whole.
+// The player decodes an ADPCM recording a block at a time as it plays, at the
+// rate and for the frames its layout gives; block by block, it must come out
+// exactly as SDL's loader decodes it whole.
 TEST_P(WaveResourceTest, AdpcmBlocksDecodeExactlyAsTheLoaderDecodesTheWhole) {
     const TWaveRow& row = GetParam();
     const auto wav = FindResourceData("WAVE", row.Name);
@@ -154,6 +155,9 @@ TEST_P(WaveResourceTest, AdpcmBlocksDecodeExactlyAsTheLoaderDecodesTheWhole) {
               nullptr)
         << SDL_GetError();
     ASSERT_EQ(decoded.format, AUDIO_S16LSB);
+    EXPECT_EQ(layout->Rate, decoded.freq);
+    EXPECT_EQ(layout->Channels, decoded.channels);
+    EXPECT_EQ(layout->Frames * std::size_t(layout->Channels) * 2, length);
     std::vector<std::int16_t> blocks, block;
     for (std::size_t i = 0; i < layout->Data.size() / std::size_t(layout->BlockAlign); ++i) {
         DecodeAdpcmBlock(*layout, i, block);
