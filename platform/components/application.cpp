@@ -17,7 +17,7 @@
 #include "platform/components/form.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/graphics/picture_qt.h"
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 #include "platform/resource/resource.h"
 #include "platform/window/display.h"
 #include "platform/window/messages.h"

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>

@@ -30,7 +30,7 @@
 // A blank Format_RGB32 image for a canvas, its pixels mapped in one go: the
 // page faults of touching a fresh image pixel by pixel cost more than the
 // drawing on a virtual machine (about 5 ms for a 750 x 546 picture). Pages
-// warmed ahead (surface_memory.h) are taken first. Null for an empty size.
+// warmed ahead (surface_memory_qt.h) are taken first. Null for an empty size.
 QImage NewSurface(QSize size);
 
 // A system colour (clBtnFace, ...) comes from the application's palette.
