@@ -1,6 +1,7 @@
 // The ADPCM decoder against the program's own recordings: the player decodes
-// an ADPCM recording a block at a time as it plays, and block by block it
-// must come out exactly as SDL's loader decodes it whole.
+// an ADPCM recording a block at a time as it plays, at the rate and for the
+// frames its layout gives, and block by block it must come out exactly as
+// SDL's loader decodes it whole.
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,9 @@ TEST(Adpcm, BlocksOfEachRecordingDecodeExactlyAsTheLoaderDecodesTheWhole) {
                   nullptr)
             << SDL_GetError();
         ASSERT_EQ(decoded.format, AUDIO_S16LSB);
+        EXPECT_EQ(layout->Rate, decoded.freq);
+        EXPECT_EQ(layout->Channels, decoded.channels);
+        EXPECT_EQ(layout->Frames * std::size_t(layout->Channels) * 2, length);
         std::vector<std::int16_t> blocks, block;
         for (std::size_t i = 0; i < layout->Data.size() / std::size_t(layout->BlockAlign); ++i) {
             DecodeAdpcmBlock(*layout, i, block);
