@@ -16,6 +16,19 @@
 TForm1* Form1 = nullptr;
 std::string StatusText;
 
+namespace {
+
+// The cues, by PlayCue's numbers.
+constexpr int START_UP_CUE = 0;
+constexpr int ABOUT_CUE = 1;
+constexpr int PERSON_WINS_CUE = 2;
+constexpr int POP_CUE = 3;
+constexpr int CLOSING_CUE = 4;
+constexpr int DRAW_CUE = 5;
+constexpr int COMPUTER_WINS_CUE = 6;
+
+} // namespace
+
 const TPublished& TForm1::Published() {
     static const TPublished table = TPublished::Of<TForm1>("TForm1")
                                         .Field("Image1", &TForm1::Image1)
@@ -35,7 +48,7 @@ const TPublished& TForm1::Published() {
 }
 
 void TForm1::FormCreate(TObject*) {
-    PlayCue(0);
+    PlayCue(START_UP_CUE);
     Idle = true;
     StatusText = "QUADREL 4";
     ClearBoard();
@@ -61,7 +74,7 @@ void TForm1::Timer1Timer(TObject*) {
 }
 
 void TForm1::About1Click(TObject*) {
-    PlayCue(1);
+    PlayCue(ABOUT_CUE);
     Form2->Show();
 }
 
@@ -70,7 +83,7 @@ void TForm1::FormPaint(TObject*) {
 }
 
 void TForm1::FormDestroy(TObject*) {
-    PlayCue(4);
+    PlayCue(CLOSING_CUE);
     Sleep(2000);
 }
 
@@ -81,11 +94,6 @@ namespace {
 constexpr const char* DRAW_BANNER = "   DRAW ! ";
 constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
 constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
-
-constexpr int POP_CUE = 3;
-constexpr int DRAW_CUE = 5;
-constexpr int PERSON_WINS_CUE = 2;
-constexpr int COMPUTER_WINS_CUE = 6;
 
 // A value above this, after the computer's reply, is a four of the
 // computer's (the person's four is tested first and is worth exactly
@@ -234,10 +242,11 @@ void TForm1::moveCursor(std::int32_t Col) {
 
 void TForm1::DrawBoard() {
     TCanvas* picture = Image1->Canvas();
-    CellW = Image1->Width() / 7;
-    CellH = Image1->Height() / 7;
-    // Screen row j = 1 is the top; it shows board row 7 - j. The picture's
-    // top band (j = 0) is never painted and never shown.
+    // The picture is seven cells wide and seven bands high: a band over
+    // each board row, and one on top (j = 0) never painted and never shown.
+    CellW = Image1->Width() / COLUMN_COUNT;
+    CellH = Image1->Height() / (ROW_COUNT + 1);
+    // Screen row j = 1 is the top; it shows board row ROW_COUNT + 1 - j.
     for (int i = 1; i <= COLUMN_COUNT; ++i) {
         for (int j = 1; j <= ROW_COUNT; ++j) {
             const int x1 = (i - 1) * CellW, y1 = j * CellH, x2 = i * CellW, y2 = (j + 1) * CellH;
@@ -247,7 +256,7 @@ void TForm1::DrawBoard() {
             picture->Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
             picture->Brush->Color = clBlue;
             picture->Ellipse(x1, y1, x2, y2);
-            picture->Brush->Color = Board[i][7 - j];
+            picture->Brush->Color = Board[i][ROW_COUNT + 1 - j];
             picture->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
         }
     }

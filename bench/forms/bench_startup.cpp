@@ -1,11 +1,14 @@
-// Start-up in a desktop session (Xvfb, openbox, a session bus): the time from exec to
-// the empty board on the screen, against a bare toolkit window built the
-// same way (exec to its red on the screen), and the program's resident
-// memory three seconds after start. Each launch is one repetition; the
-// report's median is over ten.
+// Start-up in a desktop session (Xvfb, openbox, a session bus): the time from
+// exec to the empty board on the screen, against a bare toolkit window built
+// the same way (exec to its red on the screen) and against the floor (that
+// window plus what the design cannot do without, floor_window.cpp), and the
+// three programs' resident memory three seconds after start. The programs
+// take turns, round by round; each launch is one repetition, and the
+// report's median is over ten rounds (memory: five).
 
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -120,38 +123,102 @@ bool redShown() {
     return session().Pixel(SCREEN_WIDTH / 2, SCREEN_HEIGHT / 2) == 0xFF0000;
 }
 
-void BM_StartupToBoard(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(session().Launch(QUADREL4, boardShown));
-    state.counters["cpu_ms"] = session().ProcessorMs;
+struct TProgram {
+    const char* Path;
+    bool (*Shown)();
+};
+// The bare window, the floor (the bare window plus what the design cannot do
+// without: the caption and the banner's text drawn, the board's picture, the
+// sound device opened after the first paint) and the program.
+enum { BARE, FLOOR, GAME, PROGRAMS };
+constexpr TProgram programs[PROGRAMS] = {
+    {BARE_WINDOW, redShown}, {FLOOR_WINDOW, redShown}, {QUADREL4, boardShown}};
+
+constexpr int STARTUP_ROUNDS = 10, RESIDENT_ROUNDS = 5;
+
+struct TLaunch {
+    double Seconds = 0, ProcessorMs = 0;
+};
+
+// Every round launches the three programs once each, the first of them
+// turning from round to round, so that the machine's drifting speed falls on
+// all three alike. Run once, on the first benchmark's first repetition.
+const std::vector<std::array<TLaunch, PROGRAMS>>& startupRounds() {
+    static const auto rounds = [] {
+        std::vector<std::array<TLaunch, PROGRAMS>> all(STARTUP_ROUNDS);
+        for (int round = 0; round < STARTUP_ROUNDS; ++round)
+            for (int k = 0; k < PROGRAMS; ++k) {
+                const int program = (round + k) % PROGRAMS;
+                TLaunch& launch = all[round][program];
+                launch.Seconds = session().Launch(programs[program].Path, programs[program].Shown);
+                launch.ProcessorMs = session().ProcessorMs;
+            }
+        return all;
+    }();
+    return rounds;
 }
-BENCHMARK(BM_StartupToBoard)
-    ->Iterations(1)
-    ->Repetitions(10)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+
+// One repetition is one round's launch of `program`, rounds in order.
+const std::array<TLaunch, PROGRAMS>& nextRound(int program) {
+    static int taken[PROGRAMS] = {};
+    return startupRounds()[taken[program]++ % STARTUP_ROUNDS];
+}
+
+void reportLaunch(benchmark::State& state, int program) {
+    const std::array<TLaunch, PROGRAMS>& round = nextRound(program);
+    for (auto _ : state)
+        state.SetIterationTime(round[program].Seconds);
+    state.counters["cpu_ms"] = round[program].ProcessorMs;
+    if (program == GAME) {
+        state.counters["vs_bare"] = round[GAME].Seconds / round[BARE].Seconds;
+        state.counters["vs_floor"] = round[GAME].Seconds / round[FLOOR].Seconds;
+    }
+}
 
 void BM_StartupBareWindow(benchmark::State& state) {
-    for (auto _ : state)
-        state.SetIterationTime(session().Launch(BARE_WINDOW, redShown));
-    state.counters["cpu_ms"] = session().ProcessorMs;
+    reportLaunch(state, BARE);
+}
+void BM_StartupFloor(benchmark::State& state) {
+    reportLaunch(state, FLOOR);
+}
+void BM_StartupToBoard(benchmark::State& state) {
+    reportLaunch(state, GAME);
 }
 BENCHMARK(BM_StartupBareWindow)
     ->Iterations(1)
-    ->Repetitions(10)
+    ->Repetitions(STARTUP_ROUNDS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupFloor)
+    ->Iterations(1)
+    ->Repetitions(STARTUP_ROUNDS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToBoard)
+    ->Iterations(1)
+    ->Repetitions(STARTUP_ROUNDS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// Resident memory three seconds after start, the three programs in turn.
 void BM_ResidentAfterThreeSeconds(benchmark::State& state) {
-    double program = 0, bare = 0;
+    static int round = 0;
+    double resident[PROGRAMS] = {};
     for (auto _ : state) {
-        program = session().ResidentMiB(QUADREL4, 3);
-        bare = session().ResidentMiB(BARE_WINDOW, 3);
+        for (int k = 0; k < PROGRAMS; ++k) {
+            const int program = (round + k) % PROGRAMS;
+            resident[program] = session().ResidentMiB(programs[program].Path, 3);
+        }
+        ++round;
     }
-    state.counters["quadrel4_MiB"] = program;
-    state.counters["bare_MiB"] = bare;
+    state.counters["bare_MiB"] = resident[BARE];
+    state.counters["floor_MiB"] = resident[FLOOR];
+    state.counters["quadrel4_MiB"] = resident[GAME];
 }
-BENCHMARK(BM_ResidentAfterThreeSeconds)->Iterations(1)->Repetitions(3)->Unit(benchmark::kSecond);
+BENCHMARK(BM_ResidentAfterThreeSeconds)
+    ->Iterations(1)
+    ->Repetitions(RESIDENT_ROUNDS)
+    ->Unit(benchmark::kSecond);
 
 } // namespace
 

@@ -13,6 +13,9 @@ std::uint32_t le32(const std::byte* p) {
 }
 
 constexpr std::uint16_t WAVE_FORMAT_ADPCM = 2;
+// The predictor pairs every such recording starts with.
+constexpr std::int16_t STANDARD_COEFFICIENTS[14] = {256, 0,   512, -256, 0,    0,   192,
+                                                    64,  240, 0,   460,  -208, 392, -232};
 
 } // namespace
 
@@ -20,7 +23,7 @@ std::optional<TAdpcmLayout> AdpcmLayout(std::span<const std::byte> wav) {
     if (wav.size() < 12 || std::memcmp(wav.data(), "RIFF", 4) != 0 ||
         std::memcmp(wav.data() + 8, "WAVE", 4) != 0)
         return std::nullopt;
-    std::span<const std::byte> fmt, data;
+    std::span<const std::byte> fmt, fact, data;
     for (std::size_t at = 12; at + 8 <= wav.size();) {
         const std::uint32_t size = le32(wav.data() + at + 4);
         if (size > wav.size() - at - 8)
@@ -28,6 +31,8 @@ std::optional<TAdpcmLayout> AdpcmLayout(std::span<const std::byte> wav) {
         const std::span<const std::byte> body = wav.subspan(at + 8, size);
         if (std::memcmp(wav.data() + at, "fmt ", 4) == 0 && fmt.empty())
             fmt = body;
+        else if (std::memcmp(wav.data() + at, "fact", 4) == 0 && fact.empty())
+            fact = body;
         else if (std::memcmp(wav.data() + at, "data", 4) == 0 && data.empty())
             data = body;
         at += 8 + std::size_t(size) + (size & 1);
@@ -37,19 +42,28 @@ std::optional<TAdpcmLayout> AdpcmLayout(std::span<const std::byte> wav) {
     TAdpcmLayout layout;
     layout.Data = data;
     layout.Channels = le16(fmt.data() + 2);
+    layout.Rate = int(le32(fmt.data() + 4));
     layout.BlockAlign = le16(fmt.data() + 12);
     layout.SamplesPerBlock = le16(fmt.data() + 18);
     const std::size_t pairs = le16(fmt.data() + 20);
     const int header = 7 * layout.Channels;
     // A block: per channel a predictor, a step and two samples; then a
     // nibble per sample, the channels taking turns.
-    if (layout.Channels < 1 || layout.Channels > 2 || pairs == 0 || fmt.size() < 22 + 4 * pairs ||
-        layout.BlockAlign <= header ||
+    if (layout.Channels < 1 || layout.Channels > 2 || layout.Rate <= 0 ||
+        le16(fmt.data() + 14) != 4 || pairs < 7 || fmt.size() < 22 + 4 * pairs ||
+        le16(fmt.data() + 16) < 4 + 4 * pairs || layout.BlockAlign <= header ||
         layout.SamplesPerBlock != 2 + (layout.BlockAlign - header) * 2 / layout.Channels ||
         data.size() % std::size_t(layout.BlockAlign) != 0)
         return std::nullopt;
     for (std::size_t i = 0; i < 2 * pairs; ++i)
         layout.Coefficients.push_back(std::int16_t(le16(fmt.data() + 22 + 2 * i)));
+    if (!std::equal(std::begin(STANDARD_COEFFICIENTS), std::end(STANDARD_COEFFICIENTS),
+                    layout.Coefficients.begin()))
+        return std::nullopt;
+    layout.Frames =
+        data.size() / std::size_t(layout.BlockAlign) * std::size_t(layout.SamplesPerBlock);
+    if (fact.size() >= 4)
+        layout.Frames = std::min<std::size_t>(layout.Frames, le32(fact.data()));
     for (std::size_t block = 0; block < data.size(); block += std::size_t(layout.BlockAlign))
         for (int c = 0; c < layout.Channels; ++c)
             if (std::to_integer<std::size_t>(data[block + std::size_t(c)]) >= pairs)

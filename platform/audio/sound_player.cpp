@@ -113,8 +113,8 @@ private:
 };
 
 // The recording ready to play on `device`; none when the bytes are not a
-// WAVE file SDL can play. SDL's loader decodes it whole, which also checks
-// it; an ADPCM recording then drops that decoding and plays from its blocks.
+// WAVE file SDL can play. An ADPCM recording is read from its blocks as it
+// plays; SDL's loader decodes the others whole, which also checks them.
 std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
                                const SDL_AudioSpec& device) {
     if (wav.size() > std::size_t(INT_MAX))
@@ -122,19 +122,15 @@ std::unique_ptr<TSound> decode(const TSDL& sdl, std::span<const std::byte> wav,
     SDL_AudioSpec source{};
     Uint8* samples = nullptr;
     Uint32 length = 0;
-    if (sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
-                       &length) == nullptr)
-        return nullptr;
     std::optional<TAdpcmLayout> adpcm = AdpcmLayout(wav);
-    // Played from the blocks only where they hold all SDL decoded (it may
-    // have cut the last block short, never made more).
-    if (adpcm && source.format == AUDIO_S16SYS && source.channels == adpcm->Channels &&
-        length <= adpcm->Data.size() / std::size_t(adpcm->BlockAlign) *
-                      std::size_t(adpcm->SamplesPerBlock * adpcm->Channels) * 2) {
-        sdl.FreeWAV(samples);
-        samples = nullptr;
-    } else {
-        adpcm.reset();
+    if (adpcm) {
+        source.freq = adpcm->Rate;
+        source.format = AUDIO_S16SYS;
+        source.channels = Uint8(adpcm->Channels);
+        length = Uint32(adpcm->Frames * std::size_t(adpcm->Channels) * sizeof(std::int16_t));
+    } else if (sdl.LoadWAV_RW(sdl.RWFromConstMem(wav.data(), int(wav.size())), 1, &source, &samples,
+                              &length) == nullptr) {
+        return nullptr;
     }
     const int frameBytes = int(SDL_AUDIO_BITSIZE(source.format) / 8 * source.channels);
     SDL_AudioStream* converter = nullptr;
@@ -402,9 +398,6 @@ bool TSoundPlayer::TImpl::startAudio() {
         // Otherwise SDL takes over SIGINT and SIGTERM and the program can no
         // longer be stopped by them.
         sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-        // The "fact" chunk gives an ADPCM recording's exact length; without
-        // it the padding of the last block would be heard.
-        sdl->SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
         // A damaged recording stays silent rather than playing a fragment.
         sdl->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
     }

@@ -12,6 +12,13 @@ public:
     EInvalidCast() : std::runtime_error("Invalid class typecast") {}
 };
 
+// A menu item added where it cannot go, or asked for by a wrong index, or
+// one item more than the command identifiers allow.
+class EMenuError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // A form could not be made from its description: a name that does not
 // resolve, a value of the wrong kind, a resource that is missing or unreadable.
 // The reader's messages name the form, the component, the property and the

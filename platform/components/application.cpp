@@ -19,10 +19,11 @@
 #include "platform/components/form.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/graphics/picture_qt.h"
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 #include "platform/resource/resource.h"
 #include "platform/window/desktop_hints_qt.h"
-#include "platform/window/display.h"
+#include "platform/window/display_qt.h"
+#include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
@@ -34,6 +35,9 @@ namespace {
 // on Linux, X and Wayland alike), whose sources can be asked whether they
 // have work without a pass of the loop.
 bool glibLoop = false;
+
+// The start gate is held from Initialize to the main form's first paint.
+bool startGateOpened = false;
 
 // True when a pass of the toolkit's loop would find something to do. Every
 // source says so in its prepare step: posted events (ours and the toolkit's
@@ -65,16 +69,19 @@ bool toolkitHasWork() {
 // 750 x 550, 32 bits a pixel).
 constexpr std::size_t FIRST_SURFACES_BYTES = 3 << 20;
 
-// The program's icon: of each size the image in the most colours, as QIcon
-// keeps them. (Given a path, QIcon would look the file's type up in the MIME
-// database and load every image plugin to ask it.)
+// The program's icon: MAINICON's true-colour images, 16 to 64 pixels, from
+// their PNG copies (see resources/CMakeLists.txt). (Given a path, QIcon
+// would look the file's type up in the MIME database and load every image
+// plugin to ask it.)
 QIcon programIcon() {
-    const auto data = FindResourceData("ICON", "MAINICON");
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
-                                                     static_cast<qsizetype>(data.size()));
     QIcon icon;
-    for (const QImage& image : ReadPictureImages(bytes, PictureFormat("ICON", bytes)))
-        icon.addPixmap(QPixmap::fromImage(image));
+    for (const char* name : {"MAINICON16", "MAINICON32", "MAINICON48", "MAINICON64"}) {
+        const auto data = FindResourceData("PNG", name);
+        const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()),
+                                                         static_cast<qsizetype>(data.size()));
+        for (const QImage& image : ReadPictureImages(bytes, "png"))
+            icon.addPixmap(QPixmap::fromImage(image));
+    }
     return icon;
 }
 
@@ -126,9 +133,16 @@ void TApplication::adopt(TCustomForm& form) {
         mainForm = &form;
 }
 
-void TApplication::formDestroyed(TCustomForm& form) {
-    if (mainForm == &form)
+void TApplication::ComponentRemoved(TComponent* AComponent) {
+    if (mainForm == AComponent)
         mainForm = nullptr;
+}
+
+void FormPainted(TCustomForm& Form) {
+    if (startGateOpened || &Form != Application->MainForm())
+        return;
+    startGateOpened = true;
+    OpenStartGate();
 }
 
 void TApplication::showIfVisible(TCustomForm& form) {

@@ -65,9 +65,11 @@ public:
     // that sorts before it.
     void ShowException(const std::exception& E);
 
+protected:
+    // A form that goes is no longer the main form.
+    void ComponentRemoved(TComponent* AComponent) override;
+
 private:
-    friend class TCustomForm;
-    void formDestroyed(TCustomForm& form);
     void adopt(TCustomForm& form);
     void showIfVisible(TCustomForm& form);
 

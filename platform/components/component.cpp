@@ -18,8 +18,10 @@ TComponent::TComponent(TComponent* AOwner) : owner(AOwner) {
 
 TComponent::~TComponent() {
     DestroyComponents();
-    if (owner != nullptr)
+    if (owner != nullptr) {
         std::erase(owner->components, this);
+        owner->ComponentRemoved(this);
+    }
 }
 
 void TComponent::BeforeDestruction() {
@@ -36,16 +38,16 @@ TComponent* TComponent::Components(int Index) const {
     return components[static_cast<std::size_t>(Index)];
 }
 
-static bool sameName(std::string_view a, std::string_view b) {
+bool SameText(std::string_view A, std::string_view B) {
     return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
+        A, B, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
 }
 
 TComponent* TComponent::FindComponent(std::string_view AName) const {
     if (AName.empty())
         return nullptr;
     auto found = std::ranges::find_if(
-        components, [&](const TComponent* c) { return sameName(c->name, AName); });
+        components, [&](const TComponent* c) { return SameText(c->name, AName); });
     return found != components.end() ? *found : nullptr;
 }
 
@@ -62,12 +64,8 @@ void TComponent::SetDesigning(bool Value) {
 
 void TComponent::DestroyComponents() {
     // Newest first; each one takes itself out of the list as it goes.
-    while (!components.empty()) {
-        TComponent* last = components.back();
-        components.pop_back();
-        last->owner = nullptr;
-        last->Free();
-    }
+    while (!components.empty())
+        components.back()->Free();
 }
 
 const TComponentClass& TComponent::StaticClass() {

@@ -3,7 +3,7 @@
 //
 // A component may have an owner. The owner keeps its components in creation
 // order and destroys them with itself, newest first; a component destroyed
-// before its owner takes itself out of the owner's list. Destroy components
+// takes itself out of the owner's list and tells it (ComponentRemoved). Destroy components
 // with Free(), which runs BeforeDestruction while the whole object still
 // exists (forms run OnDestroy there), then the destructor.
 
@@ -14,6 +14,10 @@
 #include "platform/base/set.h"
 
 class TComponentClass;
+
+// Names compare this way, letters without regard to case: "Form1" and
+// "FORM1" are one component, "True" and "true" one value.
+bool SameText(std::string_view A, std::string_view B);
 
 class TObject {
 public:
@@ -65,6 +69,9 @@ public:
     static const TComponentClass& StaticClass();
 
 protected:
+    // Tells the owner that AComponent, one of its own, is being destroyed.
+    // Nothing by default.
+    virtual void ComponentRemoved(TComponent* AComponent) { (void)AComponent; }
     void SetDesigning(bool Value);
     // Frees every owned component, newest first.
     void DestroyComponents();

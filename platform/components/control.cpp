@@ -235,14 +235,10 @@ const TComponentClass& TControl::StaticClass() {
                           f.Color = colorValue(v, r);
                       }))
             .Property("Font.Style", fontProperty([](TFont& f, const TPropertyValue& v, TReader& r) {
-                          auto styles = r.Set<TFontStyle>(v, {{"fsBold", fsBold},
-                                                              {"fsItalic", fsItalic},
-                                                              {"fsUnderline", fsUnderline},
-                                                              {"fsStrikeOut", fsStrikeOut}});
-                          f.Style = TFontStyles();
-                          for (TFontStyle style : {fsBold, fsItalic, fsUnderline, fsStrikeOut})
-                              if (styles.Contains(style))
-                                  f.Style = f.Style << style;
+                          f.Style = r.Set<TFontStyle>(v, {{"fsBold", fsBold},
+                                                          {"fsItalic", fsItalic},
+                                                          {"fsUnderline", fsUnderline},
+                                                          {"fsStrikeOut", fsStrikeOut}});
                       }));
     return cls;
 }

@@ -11,11 +11,11 @@
 #include "application_p.h"
 #include "control_p.h"
 #include "held_input_p.h"
-#include "platform/base/start_gate.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
 #include "platform/window/desktop_hints_qt.h"
 #include "platform/window/messages.h"
+#include "platform/window/screen_position_qt.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -50,7 +50,6 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 TCustomForm::~TCustomForm() {
     // The components go while the window they may live in still exists.
     DestroyComponents();
-    Application->formDestroyed(*this);
 }
 
 void TCustomForm::BeforeDestruction() {
@@ -225,8 +224,7 @@ void TCustomForm::WndProc(MSG& Message) {
             if (OnPaint)
                 OnPaint(this);
         });
-        // A window is on the screen: work held back for the start may go.
-        OpenStartGate();
+        FormPainted(*this);
         break;
     case WM_SIZE:
     case WM_MOVE:

@@ -1,7 +1,6 @@
 #include "platform/components/form_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <limits>
 #include <variant>
 
@@ -9,11 +8,6 @@
 #include "platform/resource/resource.h"
 
 namespace {
-
-bool sameText(std::string_view a, std::string_view b) {
-    return std::ranges::equal(
-        a, b, [](unsigned char x, unsigned char y) { return std::tolower(x) == std::tolower(y); });
-}
 
 struct TFixup {
     std::string Component;
@@ -72,9 +66,9 @@ std::string TReader::String(const TPropertyValue& Value) const {
 
 bool TReader::Boolean(const TPropertyValue& Value) const {
     if (Value.Kind == TPropertyValue::TKind::Identifier) {
-        if (sameText(Value.Text, "true"))
+        if (SameText(Value.Text, "true"))
             return true;
-        if (sameText(Value.Text, "false"))
+        if (SameText(Value.Text, "false"))
             return false;
     }
     Fail("true or false is expected");
@@ -94,7 +88,7 @@ std::size_t TReader::enumIndex(const TPropertyValue& value,
                                const std::vector<std::string_view>& names) const {
     if (value.Kind == TPropertyValue::TKind::Identifier)
         for (std::size_t i = 0; i < names.size(); ++i)
-            if (sameText(names[i], value.Text))
+            if (SameText(names[i], value.Text))
                 return i;
     std::string known;
     for (auto name : names)
@@ -215,8 +209,8 @@ void TReader::resolveReferences() {
         d->Property = fixup.Property;
         d->Line = fixup.Line;
         TComponent* target = nullptr;
-        if (!sameText(fixup.Target, "nil")) {
-            target = sameText(fixup.Target, d->Root.Name()) ? &d->Root
+        if (!SameText(fixup.Target, "nil")) {
+            target = SameText(fixup.Target, d->Root.Name()) ? &d->Root
                                                             : d->Root.FindComponent(fixup.Target);
             if (target == nullptr)
                 Fail("there is no component named " + fixup.Target);

@@ -3,6 +3,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/base/virtual_keys.h"
 #include "platform/components/component_class.h"
-#include "platform/window/menu_handles.h"
+#include "platform/window/menu_handles_qt.h"
 #include "platform/window/system_menu.h"
 
 namespace {

@@ -9,10 +9,10 @@
 
 #include <cstdint>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/base/exceptions.h"
 #include "platform/base/win_types.h"
 #include "platform/components/component.h"
 #include "platform/components/events.h"
@@ -29,11 +29,6 @@ inline constexpr TShortCut scNone = 0;
 std::string ShortCutToText(TShortCut ShortCut);
 
 enum TMenuBreak { mbNone, mbBreak, mbBarBreak };
-
-class EMenuError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
 class TMenuItem : public TComponent {
 public:

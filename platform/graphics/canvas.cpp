@@ -2,21 +2,19 @@
 
 #include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPalette>
 #include <algorithm>
-#include <cstdint>
-#include <cstring>
 #include <sys/mman.h>
 #include <utility>
 
 namespace {
 
-// Enough for every banner's text (a run serves each of its colours).
+// Enough for the banner's texts in both of their colours.
 constexpr std::size_t TEXT_RUNS_KEPT = 16;
 
 bool sameFace(const TFont& a, const TFont& b) {
@@ -134,89 +132,11 @@ const HDC__::TResolvedFont& HDC__::currentFont() {
     return *font;
 }
 
-namespace {
-
-// `text` drawn in `color` on a transparent picture of `format` covering
-// `inkBox` (relative to the text cell's top-left).
-QImage inkPicture(const QFont& font, int ascent, const QString& text, const QRect& inkBox,
-                  const QColor& color, QImage::Format format) {
-    QImage picture(inkBox.size(), format);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setFont(font);
-    painter.setPen(color);
-    painter.drawText(QPoint(-inkBox.left(), ascent - inkBox.top()), text);
-    painter.end();
-    return picture;
-}
-
-// Qt's product of a premultiplied pixel and an 8-bit alpha, rounded as its
-// raster engine rounds it.
-QRgb byteMul(QRgb x, unsigned a) {
-    unsigned t = (x & 0xFF00FF) * a;
-    t = ((t + ((t >> 8) & 0xFF00FF) + 0x800080) >> 8) & 0xFF00FF;
-    unsigned u = ((x >> 8) & 0xFF00FF) * a;
-    u = (u + ((u >> 8) & 0xFF00FF) + 0x800080) & 0xFF00FF00;
-    return u | t;
-}
-
-// One pixel of ink with coverage `a` in the opaque colour `opaque`, as Qt
-// lays a premultiplied pixel over another.
-inline void blendInk(QRgb& pixel, unsigned a, QRgb opaque) {
-    if (a == 255) {
-        pixel = opaque;
-    } else if (a != 0) {
-        pixel = byteMul(opaque, a) + byteMul(pixel, 255 - a);
-    }
-}
-
-// Whether every channel of `color` is 0 or 255. Drawn in such a colour, a
-// channel of the ink's picture is its alpha or nothing, even where glyphs
-// overlap and their edges are blended twice; in another colour those pixels
-// round differently from their coverage.
-bool extremeChannels(QRgb color) {
-    for (const int channel : {qRed(color), qGreen(color), qBlue(color)})
-        if (channel != 0 && channel != 255)
-            return false;
-    return true;
-}
-
-// Lays ink of `coverage` in `color` (extremeChannels) over `surface` with its
-// top-left at `at`: the pixels Qt gives drawing the text in that colour on a
-// transparent picture and laying the picture over the surface.
-void compositeInk(QImage& surface, const QImage& coverage, QPoint at, QRgb color) {
-    const QRect area = QRect(at, coverage.size()) & surface.rect();
-    const QRgb opaque = 0xFF000000 | color;
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const uchar* ink = coverage.constScanLine(y - at.y()) + (area.left() - at.x());
-        auto* pixel = reinterpret_cast<QRgb*>(surface.scanLine(y)) + area.left();
-        int x = 0;
-        // Most of a run is bare or solid ink: eight pixels at a time there.
-        for (; x + 8 <= area.width(); x += 8) {
-            std::uint64_t eight;
-            std::memcpy(&eight, ink + x, sizeof eight);
-            if (eight == 0) {
-                continue;
-            }
-            if (eight == ~std::uint64_t{0}) {
-                std::fill_n(pixel + x, 8, opaque);
-                continue;
-            }
-            for (int k = x; k < x + 8; ++k) {
-                blendInk(pixel[k], ink[k], opaque);
-            }
-        }
-        for (; x < area.width(); ++x) {
-            blendInk(pixel[x], ink[x], opaque);
-        }
-    }
-}
-
-} // namespace
-
-const HDC__::TTextRun& HDC__::textRun(QStringView text) {
-    const auto known = std::find_if(runs.begin(), runs.end(),
-                                    [&](const TTextRun& run) { return run.Text == text; });
+const HDC__::TTextRun& HDC__::textRun(QStringView text, const QColor& color) {
+    const QRgb rgb = color.rgb();
+    const auto known = std::find_if(runs.begin(), runs.end(), [&](const TTextRun& run) {
+        return run.Color == rgb && run.Text == text;
+    });
     if (known != runs.end()) {
         return *known;
     }
@@ -231,11 +151,14 @@ const HDC__::TTextRun& HDC__::textRun(QStringView text) {
     const QRect inkBox = (metrics.boundingRect(string).translated(0, font->Ascent) |
                           QRect(0, 0, advance, font->Height))
                              .adjusted(-1, -1, 1, 1);
-    // Drawn in an opaque colour on nothing, the ink's alpha is its coverage
-    // whatever the colour.
-    QImage coverage =
-        inkPicture(font->Font, font->Ascent, string, inkBox, Qt::black, QImage::Format_Alpha8);
-    runs.push_back(TTextRun{string, advance, inkBox.topLeft(), std::move(coverage)});
+    QImage image(inkBox.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setFont(font->Font);
+    painter.setPen(color);
+    painter.drawText(QPoint(-inkBox.left(), font->Ascent - inkBox.top()), string);
+    painter.end();
+    runs.push_back(TTextRun{string, rgb, advance, inkBox.topLeft(), std::move(image)});
     return runs.back();
 }
 
@@ -245,26 +168,19 @@ void HDC__::WriteText(int X, int Y, QStringView text, const QColor& color,
         return;
     }
     const TResolvedFont& face = currentFont();
-    const TTextRun& run = textRun(text);
+    const TTextRun& run = textRun(text, color);
     const QRect cell(X, Y, run.Advance, face.Height);
-    const QRect ink(QPoint(X, Y) + run.InkOffset, run.Coverage.size());
+    const QRect ink(QPoint(X, Y) + run.InkOffset, run.Image.size());
     const QRect touched = background ? cell | ink : ink;
     if (!touched.intersects(Surface.rect())) {
         return;
     }
+    QPainter painter(&Surface);
     if (background) {
-        QPainter painter(&Surface);
         painter.fillRect(cell, *background);
     }
-    if (extremeChannels(color.rgb())) {
-        compositeInk(Surface, run.Coverage, ink.topLeft(), color.rgb());
-    } else {
-        // Rare (the banners are black and yellow): drawn afresh in its colour.
-        const QImage picture =
-            inkPicture(face.Font, face.Ascent, run.Text, QRect(run.InkOffset, ink.size()), color,
-                       QImage::Format_ARGB32_Premultiplied);
-        QPainter(&Surface).drawImage(ink.topLeft(), picture);
-    }
+    painter.drawImage(ink.topLeft(), run.Image);
+    painter.end();
     Touched(touched);
 }
 

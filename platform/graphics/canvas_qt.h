@@ -30,7 +30,7 @@
 // A blank Format_RGB32 image for a canvas, its pixels mapped in one go: the
 // page faults of touching a fresh image pixel by pixel cost more than the
 // drawing on a virtual machine (about 5 ms for a 750 x 546 picture). Pages
-// warmed ahead (surface_memory.h) are taken first. Null for an empty size.
+// warmed ahead (surface_memory_qt.h) are taken first. Null for an empty size.
 QImage NewSurface(QSize size);
 
 // A system colour (clBtnFace, ...) comes from the application's palette.
@@ -68,18 +68,16 @@ private:
     };
     // Big glyphs are drawn from outlines on every call (slow: ~0.5 ms for a
     // 96 px banner), so each text run is rendered once and then composited.
-    // A run keeps only its ink's coverage, a quarter of a coloured picture,
-    // and takes its colour when composited: one run serves every colour
-    // whose channels are each 0 or 255 (others are drawn afresh).
     struct TTextRun {
         QString Text;
+        QRgb Color;
         int Advance;
-        QPoint InkOffset; // of Coverage from the cell's top-left
-        QImage Coverage;  // Format_Alpha8: 0 where there is no ink
+        QPoint InkOffset; // of Image from the cell's top-left
+        QImage Image;     // premultiplied ARGB, transparent where there is no ink
     };
 
     const TResolvedFont& currentFont();
-    const TTextRun& textRun(QStringView text);
+    const TTextRun& textRun(QStringView text, const QColor& color);
 
     std::optional<TResolvedFont> font;
     std::vector<TTextRun> runs; // for font, oldest first

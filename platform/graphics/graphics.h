@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/base/set.h"
+
 // 0x00BBGGRR, the window system's layout. A high byte of 0xFF marks a system
 // colour (low byte = the system's colour index), resolved when drawn.
 using TColor = std::uint32_t;
@@ -21,20 +23,8 @@ inline constexpr TColor clBtnFace = 0xFF00000F, clWindowText = 0xFF000008, clWin
 
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
 
-// A set of font styles, built the classic way: TFontStyles() << fsBold.
-class TFontStyles {
-public:
-    constexpr TFontStyles operator<<(TFontStyle style) const {
-        TFontStyles more = *this;
-        more.bits |= 1u << style;
-        return more;
-    }
-    constexpr bool Contains(TFontStyle style) const { return (bits & (1u << style)) != 0; }
-    friend constexpr bool operator==(TFontStyles, TFontStyles) = default;
-
-private:
-    unsigned bits = 0;
-};
+// Built the classic way: TFontStyles() << fsBold.
+using TFontStyles = TSet<TFontStyle>;
 
 class TBrush {
 public:

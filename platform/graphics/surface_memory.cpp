@@ -1,4 +1,4 @@
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 
 #include <algorithm>
 #include <atomic>

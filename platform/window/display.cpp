@@ -1,4 +1,4 @@
-#include "platform/window/display.h"
+#include "platform/window/display_qt.h"
 
 #include <QCoreApplication>
 #include <QDir>

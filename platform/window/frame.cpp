@@ -8,38 +8,56 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <cmath>
+#include <algorithm>
+#include <set>
 
 #include "platform/graphics/font_map_qt.h"
 #include "platform/window/messages.h"
+#include "platform/window/screen_position_qt.h"
 #include "platform/window/system_menu.h"
 
 namespace {
 
 constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 14;
 
+std::set<TFrameWidget*>& liveFrames() {
+    static std::set<TFrameWidget*> frames;
+    return frames;
+}
+
+void installFrameKeys();
+
 } // namespace
 
-QPoint Floored(QPointF Point) {
-    return {static_cast<int>(std::floor(Point.x())), static_cast<int>(std::floor(Point.y()))};
-}
-
-// The window's position of a press is the device position scaled down, exact;
-// the widget's own is rounded from it by the toolkit, which would give a press
-// on a pixel's right or lower half to the next pixel. Floored, a press belongs
-// to the pixel drawn under the pointer. (An event made for the widget itself,
-// not by its window, has no window position: its own is taken.)
-QPoint LogicalPixel(const QWidget& Widget, const QMouseEvent& Event) {
-    const QPointF exact =
-        Event.scenePosition() - QPointF(Widget.mapTo(Widget.window(), QPoint(0, 0)));
-    const QPointF off = exact - Event.position();
-    return Floored(std::abs(off.x()) < 1 && std::abs(off.y()) < 1 ? exact : Event.position());
-}
-
 TFrameWidget::TFrameWidget(HWND__& window)
-    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window), window(window) {
+    : QWidget(nullptr, Qt::FramelessWindowHint | Qt::Window),
+      Client(new TClientWidget(this, window)), window(window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
+    installFrameKeys();
+    liveFrames().insert(this);
+}
+
+TFrameWidget::~TFrameWidget() {
+    liveFrames().erase(this);
+}
+
+void TFrameWidget::ShowSystemMenuUnderIcon() {
+    const QPoint below = ScreenTopLeft(*this) + QPoint(Border(), Border() + Title());
+    ShowSystemMenu(&window, below.x(), below.y());
+}
+
+void TFrameWidget::Fit(QSize clientSize) {
+    const int b = Border(), t = Title();
+    const QSize size(clientSize.width() + 2 * b, clientSize.height() + 2 * b + t);
+    if (Style().Sizeable()) {
+        setMinimumSize(2 * b + 112, 2 * b + t);
+        setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        resize(size);
+    } else {
+        setFixedSize(size);
+    }
+    Layout();
 }
 
 QRect TFrameWidget::ClientRect() const {
@@ -65,8 +83,7 @@ QRect TFrameWidget::ButtonRect(TFrameButton button) const {
 }
 
 void TFrameWidget::Layout() {
-    if (Client != nullptr)
-        Client->setGeometry(ClientRect());
+    Client->setGeometry(ClientRect());
 }
 
 TFrameButton TFrameWidget::buttonAt(QPoint point) const {
@@ -192,7 +209,7 @@ void TFrameWidget::send(UINT message) {
         window.Procedure(msg);
 }
 
-void TFrameWidget::command(WPARAM command) {
+void TFrameWidget::PostCommand(WPARAM command) {
     PostMessageA(&window, WM_SYSCOMMAND, command, 0);
 }
 
@@ -229,7 +246,7 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
         return;
     }
     if (onTitle && IconRect().contains(point) && Style().HasSystemMenu()) {
-        ShowSystemMenuUnderIcon(&window);
+        ShowSystemMenuUnderIcon();
         return;
     }
     const Qt::Edges edges = edgesAt(point);
@@ -277,13 +294,13 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
         return;
     switch (pressed) {
     case TFrameButton::Close:
-        command(SC_CLOSE);
+        PostCommand(SC_CLOSE);
         break;
     case TFrameButton::Minimize:
-        command(SC_MINIMIZE);
+        PostCommand(SC_MINIMIZE);
         break;
     case TFrameButton::Maximize:
-        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
         break;
     case TFrameButton::None:
         break;
@@ -298,9 +315,9 @@ void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
         buttonAt(point) != TFrameButton::None)
         return;
     if (IconRect().contains(point) && Style().HasSystemMenu())
-        command(SC_CLOSE);
+        PostCommand(SC_CLOSE);
     else if (!ButtonRect(TFrameButton::Maximize).isEmpty())
-        command(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
 }
 
 void TFrameWidget::resizeEvent(QResizeEvent*) {
@@ -316,7 +333,7 @@ void TFrameWidget::closeEvent(QCloseEvent* event) {
     // A close asked for from outside (the window manager, a tool) goes the
     // way of the close button: through the queue, where OnMessage sees it.
     event->ignore();
-    command(SC_CLOSE);
+    PostCommand(SC_CLOSE);
 }
 
 void TFrameWidget::changeEvent(QEvent* event) {
@@ -360,20 +377,22 @@ public:
         if (!altKey && !isContextMenuKey(*key))
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        HWND window = FindWindowOfFrame(widget->window());
-        if (window == nullptr)
+        const auto frame = std::ranges::find(liveFrames(), widget->window());
+        if (frame == liveFrames().end())
             return false;
         if (key->key() == Qt::Key_F4 && altKey) {
-            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
-        } else if ((altKey || !controlTakesContextMenu(*widget)) && window->Style.HasSystemMenu()) {
-            ShowSystemMenuUnderIcon(window);
+            (*frame)->PostCommand(SC_CLOSE);
+        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
+                   (*frame)->Style().HasSystemMenu()) {
+            (*frame)->ShowSystemMenuUnderIcon();
         }
         return true;
     }
 };
 
-} // namespace
-
-void InstallFrameKeys() {
-    qApp->installEventFilter(new TFrameKeys);
+void installFrameKeys() {
+    static const bool installed = (qApp->installEventFilter(new TFrameKeys), true);
+    (void)installed;
 }
+
+} // namespace

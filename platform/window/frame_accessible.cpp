@@ -86,21 +86,20 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        HWND window = frame != nullptr ? FindWindowOfFrame(frame.data()) : nullptr;
-        if (name != pressAction() || window == nullptr)
+        if (name != pressAction() || frame == nullptr)
             return;
         switch (part) {
         case TFramePart::Icon:
-            ShowSystemMenuUnderIcon(window);
+            frame->ShowSystemMenuUnderIcon();
             break;
         case TFramePart::Minimize:
-            PostMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0);
+            frame->PostCommand(SC_MINIMIZE);
             break;
         case TFramePart::Maximize:
-            PostMessageA(window, WM_SYSCOMMAND, frame->isMaximized() ? SC_RESTORE : SC_MAXIMIZE, 0);
+            frame->PostCommand(frame->isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
             break;
         case TFramePart::Close:
-            PostMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+            frame->PostCommand(SC_CLOSE);
             break;
         }
     }

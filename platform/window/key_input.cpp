@@ -5,9 +5,10 @@
 #include <QKeyEvent>
 #include <QWidget>
 
+#include "frame_p.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
-#include "platform/window/window_qt.h"
 
 WORD VirtualKeyOf(const QKeyEvent& Key) {
     const int key = Key.key();
@@ -70,8 +71,8 @@ public:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        HWND window = FindWindowOfFrame(static_cast<QWidget*>(watched));
-        if (window == nullptr || key.isAutoRepeat() || (key.modifiers() & Qt::MetaModifier))
+        auto* frame = dynamic_cast<TFrameWidget*>(static_cast<QWidget*>(watched));
+        if (frame == nullptr || key.isAutoRepeat() || (key.modifiers() & Qt::MetaModifier))
             return false;
         const WORD virtualKey = VirtualKeyOf(key);
         if (virtualKey == 0)
@@ -85,8 +86,12 @@ public:
         if (alt)
             data |= KEY_ALT;
         const QPoint cursor = QCursor::pos();
-        MSG message{window, alt ? WM_SYSKEYDOWN : WM_KEYDOWN,    virtualKey,
-                    data,   static_cast<DWORD>(key.timestamp()), TPoint{cursor.x(), cursor.y()}};
+        MSG message{frame->Handle(),
+                    alt ? WM_SYSKEYDOWN : WM_KEYDOWN,
+                    virtualKey,
+                    data,
+                    static_cast<DWORD>(key.timestamp()),
+                    TPoint{cursor.x(), cursor.y()}};
         RouteMessage(message);
         return false;
     }

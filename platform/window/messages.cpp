@@ -1,12 +1,11 @@
 #include "platform/window/messages.h"
+#include "platform/window/message_queue_qt.h"
 
-#include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QEvent>
 
 #include "accessibility_p.h"
-#include "frame_p.h"
 #include "key_input_p.h"
 #include "platform/window/window_qt.h"
 
@@ -47,14 +46,11 @@ void StartMessageQueue(TMessageRoute Route) {
     if (messageQueue != nullptr)
         return;
     messageQueue = new TMessageQueue;
-    // Filters installed later see a key first: the frame's own keys go
-    // before a window is told of the key.
+    // Before the first frame, which installs the frame's keys: filters
+    // installed later see a key first, so the frame's own keys go before a
+    // window is told of a key.
     InstallWindowKeys();
-    InstallFrameKeys();
     InstallAccessibleWindows();
-    // Drawing made on a canvas reaches the screen before the thread waits.
-    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
-                     &FlushWindowDrawing);
 }
 
 void RouteMessage(MSG& Message) {

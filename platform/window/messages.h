@@ -1,7 +1,8 @@
 #pragma once
 // Window messages: those the program and the layer exchange through the
 // application's queue, those a window sends its procedure at once, and the
-// system commands of a window's system menu.
+// system commands of a window's system menu. (The queue's own calls, for
+// the application object: message_queue_qt.h.)
 
 #include "platform/base/win_types.h"
 
@@ -63,17 +64,6 @@ inline constexpr int GET_Y_LPARAM(LPARAM Value) {
 // window that does not exist.
 BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
-// The application's route for input messages: its hook, the held presses,
-// then the window's procedure (the application's DispatchMessage).
-// Input from the window system and posted messages all go this way.
-using TMessageRoute = void (*)(MSG& Message);
-// Makes the message queue and installs the frame's keys; Route takes every
-// message from then on.
-void StartMessageQueue(TMessageRoute Route);
-// Hands a message to the route at once.
-void RouteMessage(MSG& Message);
-// Puts a message, as it is, at the end of the application's queue.
-void PostToQueue(const MSG& Message);
 // True for the mouse-button messages a window's presses arrive as.
 bool IsMouseDownMessage(UINT Message);
 // True for the messages a window's typed keys arrive as.

@@ -6,7 +6,7 @@
 #include <cstring>
 #include <set>
 
-#include "platform/window/menu_handles.h"
+#include "platform/window/menu_handles_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 

@@ -9,9 +9,8 @@
 //             (the surface is shown once the procedure returns),
 //   WM_SIZE   when the frame changed size, WM_MOVE when it moved,
 // at once, and input (presses, system commands) through the application's
-// queue (see StartMessageQueue, platform/window/messages.h).
+// queue (see StartMessageQueue, platform/window/message_queue_qt.h).
 
-#include <QImage>
 #include <QRect>
 #include <QSize>
 #include <functional>
@@ -21,9 +20,7 @@
 #include "platform/graphics/canvas.h"
 #include "platform/window/frame_style.h"
 
-class QPoint;
 class QWidget;
-class TClientWidget;
 class TFrameWidget;
 
 // A window's procedure: every message for the window ends here.
@@ -82,32 +79,13 @@ public:
     void Flush();
 
 private:
-    friend class TClientWidget;
-    void makeSurface();
-
     HWND__ handle;
     std::unique_ptr<TFrameWidget> frame;
-    QImage surface;
-    QSize surfaceSize; // the client area's, which the surface has once made
-    bool surfaceMade = false;
-    TColor color = clBtnFace;
-    TCanvas canvas;
-    QRect dirty;           // drawn on the surface, not yet on the screen
-    bool flushing = false; // a repaint that only copies the surface
 };
 
 // The live window behind a handle, or nullptr once it has been destroyed.
 HWND__* FindWindowHandle(HWND Wnd);
-// The window whose top-level widget is Frame, or nullptr.
-HWND FindWindowOfFrame(const QWidget* Frame);
 
 // Puts drawing made on every window's canvas on the screen now (not from
 // inside a paint request, where it waits for the next call).
 void FlushWindowDrawing();
-
-// Where the window's top-left corner really is on the screen.
-QPoint ScreenTopLeft(QWidget& Frame);
-
-// Opens the window's system menu under its title-bar icon, wherever the
-// window really is on the screen: for a click on the icon and the keyboard.
-void ShowSystemMenuUnderIcon(HWND Wnd);

@@ -28,12 +28,9 @@ import tempfile
 import time
 import unittest
 
+from harness import ABOUT_CAPTION, BORDER, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game
 from xsession import XSession
 
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-ABOUT_CAPTION = "About Quadrel Rozo"
-BORDER, TITLE = 3, 20                    # the main window's frame
-UNDER_ICON = (BORDER, BORDER + TITLE)    # where the system menu opens, from the window's corner
 TITLE_START = (0, 0, 128)                # the active title bar's colour at its left end
 PROGRAM, ENTRY, STARTUP_NOTICES = sys.argv[1:4]
 APP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
@@ -45,7 +42,8 @@ def entry_value(key):
 
 
 class WestonDesktop:
-    """weston with XWayland, shown as a window on a bare X server."""
+    """weston with XWayland, shown as a window on a bare X server. Its log
+    has what its window manager for XWayland hears from X clients."""
 
     SOCKET = "q4-desktop"
 
@@ -57,7 +55,8 @@ class WestonDesktop:
             self.weston = subprocess.Popen(
                 ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
                  f"--width={self.outer.width}", f"--height={self.outer.height}",
-                 "--socket=" + self.SOCKET, "--idle-time=0", "--xwayland"],
+                 "--socket=" + self.SOCKET, "--idle-time=0", "--xwayland",
+                 "--logger-scopes=log,xwm-wm-x11"],
                 env=self.outer.env, stdout=subprocess.DEVNULL, stderr=log)
         listening = lambda: re.search(r"xserver listening on display (:\d+)", self.weston_log())
         try:
@@ -91,6 +90,10 @@ class WestonDesktop:
     def keys(self, *keys):
         """Typed on the desktop with the pointer resting on the compositor."""
         self.outer.run("xdotool", "key", *keys)
+
+
+# _NET_WM_MOVERESIZE's direction for a move with the pointer.
+MOVE = 8
 
 
 def stop(process):
@@ -140,12 +143,25 @@ class OnWayland(unittest.TestCase):
                     return x - BORDER, y - BORDER
         return None
 
-    def open_menu(self, how):
-        before = len(menu_anchors(self.log()))
-        how()
-        self.desktop.outer.wait_for(lambda: len(menu_anchors(self.log())) > before,
-                                    "the system menu", timeout=20)
-        return menu_anchors(self.log())[before]
+    def open_menu(self, press, release):
+        """Opens the system menu with xdotool's `press`, held until the
+        compositor has answered, as a person's finger is still on the key or
+        button when the menu shows, then `release`; where the menu was asked
+        to open."""
+        since = len(self.log())
+        self.desktop.outer.run("xdotool", *press)
+        try:
+            popup = self.desktop.outer.wait_for(
+                lambda: re.search(r"get_popup\(new id xdg_popup@(\d+)", self.log()[since:]),
+                "the system menu", timeout=20)[1]
+            answer = self.desktop.outer.wait_for(
+                lambda: re.search(rf"\] xdg_popup@{popup}\.(configure|popup_done)\(",
+                                  self.log()[since:]),
+                "the compositor to show the system menu", timeout=20)
+        finally:
+            self.desktop.outer.run("xdotool", *release)
+        self.assertEqual(answer[1], "configure", "the compositor took the menu down at once")
+        return menu_anchors(self.log()[since:])[0]
 
     def close_menu(self):
         # A press made while the menu is still up would only close it.
@@ -157,23 +173,22 @@ class OnWayland(unittest.TestCase):
     def test_1_system_menu_opens_under_the_icon(self):
         # The compositor may hand the focus round once more after the
         # window first shows active.
-        self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
-        # The icon is tried on XWayland below. Here a click on it now and then
-        # opens nothing, and after that the menu opens no more: a fault still
-        # open, so only the key is tried.
+        x, y = self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
         ways = {
-            "Alt+Space": lambda: self.desktop.keys("alt+space"),
+            "the icon": (("mousemove", str(x + ICON[0]), str(y + ICON[1]), "mousedown", "1"),
+                         ("mouseup", "1")),
+            "Alt+Space": (("keydown", "alt+space"), ("keyup", "alt+space")),
         }
-        for name, how in ways.items():
+        for name, (press, release) in ways.items():
             with self.subTest(name):
                 try:
-                    self.assertEqual(self.open_menu(how), UNDER_ICON)
+                    self.assertEqual(self.open_menu(press, release), UNDER_ICON)
                 finally:
                     self.close_menu()
 
     def test_2_every_window_names_the_desktop_entry(self):
         # The About dialog from the system menu's first entry.
-        self.open_menu(lambda: self.desktop.keys("alt+space"))
+        self.open_menu(("keydown", "alt+space"), ("keyup", "alt+space"))
         self.desktop.keys("Down", "Return")
         app_ids = lambda: re.findall(r'xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)', self.log())
         self.desktop.outer.wait_for(lambda: len(app_ids()) >= 2, "the About dialog", timeout=30)
@@ -189,6 +204,10 @@ class OnXWayland(unittest.TestCase):
                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         cls.addClassCleanup(stop, cls.program)
         cls.window = cls.desktop.outer.wait_for(cls.main_window, "the window", timeout=60)
+        # The window is found where X first put it; the compositor then puts
+        # it where it likes, which XWayland learns a moment later. A press
+        # before that goes beside the window.
+        cls.desktop.outer.wait_for(cls.placed, "the compositor to place the window", timeout=60)
 
     @classmethod
     def main_window(cls):
@@ -196,10 +215,22 @@ class OnXWayland(unittest.TestCase):
                                      "^" + re.escape(CAPTION) + "$").split()
         return found[0] if found else None
 
-    def position(self, window):
-        info = self.desktop.xwayland("xwininfo", "-id", window)
-        return tuple(int(re.search(label + r":\s+(-?\d+)", info).group(1))
-                     for label in ("Absolute upper-left X", "Absolute upper-left Y"))
+    @classmethod
+    def placed(cls):
+        """Whether XWayland has the window's frame where the compositor
+        last said it goes."""
+        log = cls.desktop.weston_log()
+        frame = re.search(rf"XCB_MAP_REQUEST \(window {cls.window}, \S+, frame (\d+)", log)
+        said = frame and re.findall(rf"XWM: configure window {frame[1]}: x=(-?\d+) y=(-?\d+)", log)
+        return bool(said) and cls.position(frame[1]) == tuple(map(int, said[-1]))
+
+    @classmethod
+    def position(cls, window):
+        """A window's top-left on the screen; None once it has gone."""
+        info = cls.desktop.xwayland("xwininfo", "-id", window)
+        place = [re.search(label + r":\s+(-?\d+)", info)
+                 for label in ("Absolute upper-left X", "Absolute upper-left Y")]
+        return tuple(int(m[1]) for m in place) if all(place) else None
 
     def menu(self):
         """The system menu's place, once it is on the screen."""
@@ -208,27 +239,36 @@ class OnXWayland(unittest.TestCase):
         popups = [w for w in found if w != self.window]
         return self.position(popups[0]) if popups else None
 
+    def move_asked(self, since):
+        """Whether the compositor has heard the program ask to be moved
+        since the log's first `since` characters."""
+        return re.search(rf"_NET_WM_MOVERESIZE -?\d+ -?\d+ {MOVE} \d+ \d+ win {self.window}\)",
+                         self.desktop.weston_log()[since:])
+
+    def drag(self, dx, dy):
+        """Drags the window by its title bar, each step once the compositor
+        has taken the one before: the press, which the program answers by
+        asking the compositor to move it, then the pointer's move, which
+        the compositor follows with the window, then the release."""
+        outer = self.desktop.outer
+        x, y = self.position(self.window)
+        grab_x, grab_y = x + TITLE_GRAB[0], y + TITLE_GRAB[1]
+        since = len(self.desktop.weston_log())
+        outer.run("xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1")
+        try:
+            outer.wait_for(lambda: self.move_asked(since), "the program to ask for the move", 20)
+            outer.run("xdotool", "mousemove", str(grab_x + dx), str(grab_y + dy))
+            outer.wait_for(lambda: self.position(self.window) == (x + dx, y + dy),
+                           "the window to follow the pointer", 20)
+        finally:
+            outer.run("xdotool", "mouseup", "1")
+
     def test_system_menu_opens_under_the_icon_after_a_move(self):
-        start = self.position(self.window)
-
-        def drag():
-            # At a person's pace: the compositor takes the move over only
-            # while the button is still down. A window just shown may not
-            # take the press yet: then the drag is made again.
-            x, y = self.position(self.window)
-            grab_x, grab_y = x + 250, y + BORDER + TITLE // 2
-            self.desktop.outer.run("xdotool", "mousemove", str(grab_x), str(grab_y),
-                                   "mousedown", "1", "sleep", "0.3",
-                                   "mousemove", str(grab_x + 50), str(grab_y + 40), "sleep", "0.3",
-                                   "mousemove", str(grab_x + 100), str(grab_y + 80), "sleep", "0.3",
-                                   "mouseup", "1", "sleep", "0.5")
-            return self.position(self.window) != start
-
-        self.desktop.outer.wait_for(drag, "the window to move")
+        self.drag(100, 80)
         x, y = self.position(self.window)
         under_icon = (x + UNDER_ICON[0], y + UNDER_ICON[1])
         ways = {
-            "the icon": lambda: self.desktop.outer.click(x + BORDER + 2 + 8, y + BORDER + 2 + 8),
+            "the icon": lambda: self.desktop.outer.click(x + ICON[0], y + ICON[1]),
             "Alt+Space": lambda: self.desktop.keys("alt+space"),
         }
         for name, how in ways.items():
@@ -290,34 +330,24 @@ class OnWaylandLaunch(unittest.TestCase):
 class OnX11(unittest.TestCase):
     def test_window_class_and_startup_notification_match_the_entry(self):
         x = XSession()
-        try:
-            notices = subprocess.Popen([STARTUP_NOTICES], env=x.env, stdout=subprocess.PIPE,
-                                       text=True)
-            self.assertEqual(notices.stdout.readline().strip(), "listening")
-            launch = "q4-launcher-1_TIME42"
-            program = subprocess.Popen([PROGRAM], env=dict(x.env, DESKTOP_STARTUP_ID=launch),
-                                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-            try:
-                # The notice that ends the launcher's busy cursor, then the
-                # window it was for.
-                self.assertEqual(notices.stdout.readline().strip(), f"remove: ID={launch}")
-                window = x.wait_for(lambda: x.find_window(CAPTION), "the window")
-                self.assertEqual(window_class(x, window), entry_value("StartupWMClass"))
-            finally:
-                program.kill()
-                program.wait()
-                notices.kill()
-                notices.wait()
-        finally:
-            x.close()
+        self.addCleanup(x.close)
+        notices = subprocess.Popen([STARTUP_NOTICES], env=x.env, stdout=subprocess.PIPE,
+                                   text=True)
+        self.addCleanup(stop, notices)
+        self.assertEqual(notices.stdout.readline().strip(), "listening")
+        launch = "q4-launcher-1_TIME42"
+        with Game(x, PROGRAM, DESKTOP_STARTUP_ID=launch) as game:
+            # The notice that ends the launcher's busy cursor, for the window
+            # that has shown.
+            self.assertEqual(notices.stdout.readline().strip(), f"remove: ID={launch}")
+            self.assertEqual(window_class(x, game.window), entry_value("StartupWMClass"))
 
     def test_the_about_dialog_has_no_taskbar_entry_of_its_own(self):
         x = XSession()
         self.addCleanup(x.close)
-        program = subprocess.Popen([PROGRAM], env=x.env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        self.addCleanup(stop, program)
-        main = x.wait_for(lambda: x.find_window(CAPTION), "the window")
+        game = Game(x, PROGRAM)
+        self.addCleanup(game.kill)
+        main = game.window
         states = lambda window: x.run("xprop", "-id", window, "_NET_WM_STATE")
         # Hidden and shown again too: the window manager forgets a window's
         # state when it is hidden.
@@ -352,11 +382,11 @@ class OnX11(unittest.TestCase):
                                text=True)
         self.addCleanup(bus.stdout.close)
         self.addCleanup(stop, bus)
-        env = dict(x.env, DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip(),
+        env = dict(DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip(),
                    QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([PROGRAM], env=env, stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.DEVNULL)
-        self.addCleanup(stop, program)
+        game = Game(x, PROGRAM, **env)
+        self.addCleanup(game.kill)
+        env = dict(x.env, **env)
         call = lambda *args: subprocess.run(["gdbus", "call", *args], env=env,
                                             capture_output=True, text=True).stdout
         found = x.wait_for(lambda: re.search(r"'(unix:[^']*)'", call(

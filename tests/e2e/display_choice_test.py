@@ -13,12 +13,11 @@ running side by side.
 import os
 import subprocess
 import sys
-import time
 import unittest
 
+from harness import CAPTION
 from xsession import XSession
 
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 PROGRAM = sys.argv[1]
 
 X, WAYLAND = "x", "wayland"          # where a row expects the program to start

@@ -12,12 +12,9 @@ import sys
 import time
 import unittest
 
+from harness import (ABOUT_CAPTION, BLACK, BLUE, BORDER, CAPTION, CELL_H, CELL_W, CLIENT_HEIGHT,
+                     CLIENT_WIDTH, RED, TITLE, WHITE, YELLOW, Game)
 from xsession import SCREEN_HEIGHT, SCREEN_WIDTH, XSession
-
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-ABOUT_CAPTION = "About Quadrel Rozo"
-CLIENT_WIDTH, CLIENT_HEIGHT = 750, 468
-BLACK, RED, BLUE, WHITE, YELLOW = (0, 0, 0), (255, 0, 0), (0, 0, 255), (255, 255, 255), (255, 255, 0)
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 
@@ -26,32 +23,21 @@ class MainWindow(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.x = XSession()
-        cls.program = cls.x.start(PROGRAM)
-        cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
-        cls.frame = cls.x.geometry(cls.window)
-
-    @classmethod
-    def tearDownClass(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
-        cls.x.close()
-
-    def client_origin(self):
-        x, y, width, height, _ = self.x.geometry(self.window)
-        border = (width - CLIENT_WIDTH) // 2
-        return x + border, y + height - border - CLIENT_HEIGHT
+        cls.addClassCleanup(cls.x.close)
+        cls.game = Game(cls.x, PROGRAM)
+        cls.addClassCleanup(cls.game.kill)
+        cls.window = cls.game.window
 
     def board_shown(self, picture):
         """Where the client area's pixels differ from the empty board with
         its banner, or an empty list."""
-        left, top = self.client_origin()
-        at = lambda x, y: picture.at(left + x, top + y)
+        self.game.find_frame()
+        at = lambda x, y: self.game.at(picture, x, y)
         under_banner = lambda x, y: x >= 100 and 170 <= y < 320
         wrong = []
         for col in range(7):
             for row in range(6):
-                x, y = col * 107, row * 78
+                x, y = col * CELL_W, row * CELL_H
                 expect = {(x + 53, y + 10): WHITE, (x + 1, y + 1): BLACK, (x + 4, y + 4): RED,
                           (x + 2, y + 39): BLUE, (x + 106, y + 77): BLACK}
                 wrong += [(p, at(*p), c) for p, c in expect.items()
@@ -64,12 +50,12 @@ class MainWindow(unittest.TestCase):
         return wrong
 
     def test_1_appears_centred_with_its_caption_showing_the_board(self):
-        x, y, width, height, state = self.frame
+        x, y, width, height, state = self.x.geometry(self.window)
         self.assertEqual(state, "IsViewable")
         self.assertEqual((x, y), ((SCREEN_WIDTH - width) // 2, (SCREEN_HEIGHT - height) // 2))
         self.assertEqual(self.x.run("xdotool", "getwindowname", self.window).strip(), CAPTION)
-        self.assertEqual((width - CLIENT_WIDTH) // 2 * 2 + CLIENT_WIDTH, width)
-        self.assertGreater(height - CLIENT_HEIGHT, width - CLIENT_WIDTH, "a title bar above")
+        self.assertEqual((width, height),
+                         (CLIENT_WIDTH + 2 * BORDER, CLIENT_HEIGHT + 2 * BORDER + TITLE))
         picture = self.x.wait_for(
             lambda: (lambda p: p if not self.board_shown(p) else None)(self.x.screenshot()),
             "the board and banner on the screen", timeout=10)
@@ -77,7 +63,7 @@ class MainWindow(unittest.TestCase):
         self.assertEqual(self.board_shown(picture), [])
 
     def test_2_cannot_be_resized_or_maximised(self):
-        x, y, width, height, _ = self.frame
+        x, y, width, height = self.game.frame
         hints = self.x.run("xprop", "-id", self.window, "WM_NORMAL_HINTS")
         self.assertIn(f"minimum size: {width} by {height}", hints)
         self.assertIn(f"maximum size: {width} by {height}", hints)
@@ -92,15 +78,11 @@ class MainWindow(unittest.TestCase):
         # Two buttons in the title bar (minimise, close), none for maximise:
         # each button's top edge is a white line.
         picture = self.x.screenshot()
-        border = (width - CLIENT_WIDTH) // 2
-        row = [picture.at(px, y + border + 3) == WHITE for px in range(x + width * 3 // 4, x + width)]
+        row = [picture.at(px, y + BORDER + 3) == WHITE for px in range(x + width * 3 // 4, x + width)]
         self.assertEqual(sum(1 for a, b in zip(row, row[1:]) if b and not a), 2)
 
     def test_3_minimise_and_restore_redraws_it(self):
-        x, y, width, _, _ = self.x.geometry(self.window)
-        border = (width - CLIENT_WIDTH) // 2
-        minimise = (x + width - border - 2 - 16 - 2 - 8, y + border + 3 + 7)
-        self.x.click(*minimise)
+        self.x.click(*self.game.minimise_button())
         self.x.wait_for(lambda: self.x.geometry(self.window)[4] != "IsViewable", "minimising")
         self.x.run("xdotool", "windowactivate", self.window)
         self.x.wait_for(lambda: self.x.geometry(self.window)[4] == "IsViewable", "restoring")
@@ -115,8 +97,7 @@ class MainWindow(unittest.TestCase):
         # reach the program. The menu opens over the client area's top-left
         # corner, where the first cell shows red while it is closed.
         self.x.run("xdotool", "windowactivate", "--sync", self.window)
-        left, top = self.client_origin()
-        covered = lambda: self.x.screenshot().at(left + 10, top + 10) != RED
+        covered = lambda: self.game.at(self.x.screenshot(), 10, 10) != RED
         for key in ("shift+F10", "Menu"):
             with self.subTest(key):
                 self.x.run("xdotool", "key", key)
@@ -134,18 +115,11 @@ class MainWindow(unittest.TestCase):
         self.x.wait_for(lambda: not covered(), "the board uncovered")
 
     def test_4_close_button_ends_the_program_two_seconds_later(self):
-        x, y, width, _, _ = self.x.geometry(self.window)
-        border = (width - CLIENT_WIDTH) // 2
-        self.x.click(x + width - border - 2 - 8, y + border + 3 + 7)
+        self.x.click(*self.game.close_button())
         clicked = time.monotonic()
         self.x.wait_for(lambda: self.x.find_window(CAPTION) is None, "the window to go", 1.5)
-        hidden = time.monotonic() - clicked
-        status = self.program.wait(timeout=10)
-        ended = time.monotonic() - clicked
-        self.assertEqual(status, 0, self.program.stderr.read())
-        self.assertLess(hidden, 1.0, "the window goes before the closing pause")
-        self.assertGreater(ended, 1.9)
-        self.assertLess(ended, 4.0)
+        self.assertLess(time.monotonic() - clicked, 1.0, "the window goes before the closing pause")
+        self.game.ended(self, clicked, 4.0)
 
 
 if __name__ == "__main__":

@@ -20,11 +20,11 @@ import time
 import unittest
 import warnings
 
+from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, WHITE, YELLOW,
+                     Game)
 from xsession import XSession
 
 APP_NAME = "Quadrel 4"
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-ABOUT_CAPTION = "About Quadrel Rozo"
 # Generous: a loaded machine may be slow to play a turn.
 TIMEOUT = 20
 
@@ -97,15 +97,13 @@ class ScreenReader(unittest.TestCase):
         cls.heard, cls.menus = [], []
         pyatspi.Registry.registerEventListener(cls.hear, "object:state-changed:showing",
                                                "focus:")
-        cls.program = cls.x.start(PROGRAM)
-        cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
+        cls.game = Game(cls.x, PROGRAM)
+        cls.window = cls.game.window
         cls.app = cls.wait_for(cls.find_app, "the program on the accessibility bus")
 
     @classmethod
     def tearDownClass(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
+        cls.game.kill()
         cls.bus.close()
         cls.x.close()
 
@@ -199,7 +197,28 @@ class ScreenReader(unittest.TestCase):
             expected[col - 1] = cells + "." * (6 - len(cells))
         if "win" not in line:
             self.assertEqual(self.cells(), expected, line)
+            self.assertEqual(self.x.wait_for(lambda: self.shows(expected), "the turn on the screen"),
+                             True, line)
         return line, expected
+
+    def shows(self, board):
+        """Whether the screen shows the discs of board (as the cells tell
+        it); cells under a banner are not looked at."""
+        picture = self.x.screenshot()
+        shown = self.game.discs(picture)
+        if shown is None:
+            return False
+        skip = BANNER_CELLS if self.game.banner_up(picture) else frozenset()
+        colours = {"G": GREEN, "Y": YELLOW}
+        wanted = {(col, row): colours[cell] for col, cells in enumerate(board, 1)
+                  for row, cell in enumerate(cells, 1) if cell != "."}
+        return all(shown.get(cell) == wanted.get(cell)
+                   for cell in (set(wanted) | set(shown)) - skip)
+
+    def cursor_line(self, col):
+        """The screen's pixel where the cursor's left line runs in col, in
+        a cell's black corner."""
+        return self.game.at(self.x.screenshot(), (col - 1) * CELL_W + 1, 100)
 
     # ---- the tests ------------------------------------------------------------------
 
@@ -218,11 +237,13 @@ class ScreenReader(unittest.TestCase):
 
     def test_2_a_game_played_with_digits_ends_in_a_draw_heard_as_it_happens(self):
         # The window has the keys from its start: nothing activates it here.
+        self.assertEqual(self.cursor_line(5), BLACK, "no cursor before a cursor key")
         start = time.monotonic()
         self.key("Right")
         self.wait_for(lambda: any(kind == "focus" and name == "column 5, row 1, empty"
                                   for at, kind, role, name in self.heard if at >= start),
                       "the cursor's cell focused")
+        self.x.wait_for(lambda: self.cursor_line(5) == WHITE, "the cursor on the screen")
         start = time.monotonic()
         self.key("Home")
         self.wait_for(lambda: any(kind == "focus" and name == "column 1, row 1, empty"
@@ -303,7 +324,14 @@ class ScreenReader(unittest.TestCase):
         self.key("7")
         line = self.wait_for_lines(start, 1, "a turn after the dialog")[0]
         self.assertTrue(line.startswith("You played column 7, "), line)
-        self.assertIsNone(self.program.poll())
+
+        # The cursor shows until the mouse is pressed in the board.
+        self.assertEqual(self.cursor_line(7), WHITE)
+        start = time.monotonic()
+        self.game.click_column(1)
+        self.wait_for_lines(start, 1, "the turn of a press")
+        self.x.wait_for(lambda: self.cursor_line(7) == BLACK, "the cursor gone")
+        self.assertIsNone(self.game.program.poll())
 
 
 

@@ -16,19 +16,12 @@ import subprocess
 import sys
 import unittest
 
+from harness import ABOUT_BORDER, ABOUT_CAPTION, BORDER, GREEN, TITLE, YELLOW, Game
 from xsession import XSession
 
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-ABOUT_CAPTION = "About Quadrel Rozo"
-ABOUT_ENTRY = "About Quadrel 4"
-CLIENT_WIDTH, CLIENT_HEIGHT = 750, 468
 ABOUT_CLIENT = (474, 446)
-BORDER, ABOUT_BORDER, TITLE = 3, 4, 20  # frames: fixed main window, sizeable dialog
-ICON = (BORDER + 2 + 8, BORDER + 2 + 8)  # the title bar's icon, from the frame's corner
 MENU_ENTRY_HEIGHT = 22                   # a menu entry is well over this tall
 EMBLEM = (44, 148)                       # the About dialog's Image2, client pixels
-CELL_W, CELL_H = 107, 78
-WHITE, GREEN, YELLOW = (255, 255, 255), (0, 128, 0), (255, 255, 0)
 
 PROGRAM, OUTPUT = sys.argv[1], sys.argv[2]
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -60,58 +53,32 @@ class Screenshots(unittest.TestCase):
         os.makedirs(cls.docs, exist_ok=True)
         cls.x = XSession()
         cls.addClassCleanup(cls.x.close)
-        cls.program = cls.x.start(PROGRAM)
-        cls.addClassCleanup(cls.stop)
-        cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
-        left, top, width, height, _ = cls.x.geometry(cls.window)
-        cls.frame = (left, top, width, height)
-        cls.origin = (left + BORDER, top + BORDER + TITLE)
-
-    @classmethod
-    def stop(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
-
-    def discs(self, picture):
-        """{(col, row): colour} of the discs shown, row 1 at the bottom; None
-        while something else (the banner) covers a cell."""
-        shown = {}
-        for col in range(1, 8):
-            for row in range(1, 7):
-                colour = picture.at(self.origin[0] + (col - 1) * CELL_W + 53,
-                                    self.origin[1] + (6 - row) * CELL_H + 10)
-                if colour not in (WHITE, GREEN, YELLOW):
-                    return None
-                if colour != WHITE:
-                    shown[col, row] = colour
-        return shown
+        cls.game = Game(cls.x, PROGRAM)
+        cls.addClassCleanup(cls.game.kill)
 
     def test_1_a_game_under_way(self):
         # The start-up banner covers the middle rows until the first press.
-        self.x.wait_for(lambda: self.discs(self.x.screenshot()) is None, "the start-up banner")
-        for moves, col in enumerate((4, 3, 5), start=1):
-            self.x.click(self.origin[0] + (col - 1) * CELL_W + 53, self.origin[1] + 100)
-            self.x.wait_for(lambda: len(self.discs(self.x.screenshot()) or {}) == 2 * moves,
-                            "the computer's reply")
+        self.x.wait_for(self.game.banner_up, "the start-up banner")
+        for col in (4, 3, 5):
+            self.game.play(col)
         picture = self.x.screenshot()
-        shown = self.discs(picture)
+        shown = self.game.discs(picture)
         self.assertEqual([shown[col, 1] for col in (3, 4, 5)], [GREEN] * 3)
         self.assertEqual(sum(1 for c in shown.values() if c == YELLOW), 3)
         path = os.path.join(self.docs, "quadrel4.png")
-        save_region(picture, *self.frame, path)
+        save_region(picture, *self.game.frame, path)
         self.assertEqual(rgba_pixels(path)[BORDER + TITLE][BORDER][:3],
-                         picture.at(*self.origin))
+                         self.game.at(picture, 0, 0))
 
     def test_2_the_about_dialog_from_the_title_bar_icon(self):
         before = set(self.x.run("xdotool", "search", "--onlyvisible", "--name", ".*").split())
-        self.x.click(self.frame[0] + ICON[0], self.frame[1] + ICON[1])
+        self.x.click(*self.game.icon())
 
         def menu():
             for window in set(self.x.run("xdotool", "search", "--onlyvisible", "--name",
                                          ".*").split()) - before:
                 left, top, width, height, _ = self.x.geometry(window)
-                if width > 1 and top >= self.frame[1] + ICON[1]:
+                if width > 1 and top >= self.game.icon()[1]:
                     return left, top, width, height
             return None
 

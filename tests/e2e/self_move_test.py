@@ -11,10 +11,9 @@ import re
 import sys
 import unittest
 
+from harness import TITLE_GRAB, Game
 from xsession import XSession
 
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-BORDER, TITLE = 3, 20
 PROGRAM = sys.argv[1]
 TWMRC = os.path.join(os.path.dirname(os.path.abspath(__file__)), "twmrc")
 
@@ -24,29 +23,23 @@ class SelfMove(unittest.TestCase):
     def setUpClass(cls):
         cls.x = XSession(window_manager=("twm", "-f", TWMRC))
         cls.addClassCleanup(cls.x.close)  # runs even when setting up fails
-        cls.program = cls.x.start(PROGRAM)
-        cls.addClassCleanup(cls.stop_program)
-        cls.window = cls.x.wait_for(lambda: cls.x.find_window(CAPTION), "the main window")
+        cls.game = Game(cls.x, PROGRAM)
+        cls.addClassCleanup(cls.game.kill)
         # twm has put its frame around the window once the window's parent
         # is no longer the root.
         cls.x.wait_for(lambda: not re.search(r"Parent window id: \S+ \(the root window\)",
-                                             cls.x.run("xwininfo", "-id", cls.window, "-tree")),
+                                             cls.x.run("xwininfo", "-id", cls.game.window,
+                                                       "-tree")),
                        "twm's frame around the window")
 
-    @classmethod
-    def stop_program(cls):
-        if cls.program.poll() is None:
-            cls.program.kill()
-            cls.program.wait()
-
     def position(self):
-        return self.x.geometry(self.window)[:2]
+        return self.x.geometry(self.game.window)[:2]
 
     def test_a_drag_moves_the_window_by_the_pointers_distance(self):
         for dx, dy in ((60, 45), (-130, 20), (25, -90)):
             with self.subTest(drag=(dx, dy)):
                 x, y = self.position()
-                grab_x, grab_y = x + 250, y + BORDER + TITLE // 2
+                grab_x, grab_y = x + TITLE_GRAB[0], y + TITLE_GRAB[1]
                 self.x.drag(grab_x, grab_y, grab_x + dx, grab_y + dy)
                 try:
                     self.x.wait_for(lambda: self.position() == (x + dx, y + dy),

@@ -21,13 +21,13 @@ import time
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
+from harness import CAPTION  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 SKIPPED = 77
 PACKAGE = "quadrel4"
 APP_ID = "org.ovrintarvek.Quadrel4"
 INSTALLED_PROGRAM = "/usr/games/quadrel4"
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 LOCK_FILE = "/run/lock/quadrel4-package-test.lock"
 # Named by hand because the program does not link them: the faces it draws
 # with, Qt's platform plugins and SDL, loaded at run time.

@@ -14,10 +14,10 @@
 #include <tuple>
 #include <vector>
 
-#include "control_p.h"
 #include "game_watch.h"
 #include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/messages.h"
 #include "platform/window/sleep.h"

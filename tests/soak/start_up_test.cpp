@@ -4,10 +4,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include "control_p.h"
 #include "game_watch.h"
 #include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
 

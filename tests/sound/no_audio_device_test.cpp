@@ -1,6 +1,6 @@
 // With no usable audio device nothing is heard, and nothing else changes:
-// the calls still succeed for the program's recordings and the player shuts
-// down cleanly.
+// the calls still succeed for the program's recordings. (The player's own
+// shutdown without a device: tests/platform/audio.)
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,6 @@
 #include "platform/audio/play_sound.h"
 #include "platform/resource/resource.h"
 #include "sound/play_cue.h"
-#include "sound_player_p.h"
 
 namespace {
 
@@ -27,16 +26,6 @@ TEST_F(NoAudioDeviceTest, EveryCueIsStillFoundAndTheCallerGoesOn) {
         for (int cue = 0; cue < 7; ++cue)
             PlayCue(cue);
     EXPECT_EQ(PlaySoundA("NOSUCHCUE", HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC), FALSE);
-}
-
-TEST_F(NoAudioDeviceTest, PlayerWithoutDeviceShutsDownWithRequestsPending) {
-    const auto start = FindResourceData("WAVE", "RSTART");
-    const auto pop = FindResourceData("WAVE", "RPOP");
-    for (int round = 0; round < 20; ++round) {
-        TSoundPlayer player;
-        player.Play(start);
-        player.Play(pop);
-    }
 }
 
 } // namespace

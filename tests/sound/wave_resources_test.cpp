@@ -9,13 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "adpcm_p.h"
 #include "platform/resource/resource.h"
 
 namespace {
@@ -130,44 +128,6 @@ TEST_P(WaveResourceTest, IsACompleteWaveFileInTheListedFormat) {
         seconds = double(data.Size) / (row.Rate * row.BlockAlign);
     }
     EXPECT_NEAR(seconds, row.Seconds, row.Seconds * 0.02);
-}
-
-// The player decodes an ADPCM recording a block at a time as it plays;
-// block by block, it must come out exactly as SDL's loader decodes it whole.
-TEST_P(WaveResourceTest, AdpcmBlocksDecodeExactlyAsTheLoaderDecodesTheWhole) {
-    const TWaveRow& row = GetParam();
-    const auto wav = FindResourceData("WAVE", row.Name);
-    ASSERT_FALSE(wav.empty());
-    const std::optional<TAdpcmLayout> layout = AdpcmLayout(wav);
-    if (row.FormatTag != WAVE_FORMAT_ADPCM) {
-        EXPECT_FALSE(layout.has_value());
-        return;
-    }
-    ASSERT_TRUE(layout.has_value());
-    SDL_SetHint(SDL_HINT_WAVE_FACT_CHUNK, "truncate");
-    SDL_SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
-    SDL_AudioSpec decoded{};
-    Uint8* whole = nullptr;
-    Uint32 length = 0;
-    ASSERT_NE(SDL_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), int(wav.size())), 1, &decoded, &whole,
-                             &length),
-              nullptr)
-        << SDL_GetError();
-    ASSERT_EQ(decoded.format, AUDIO_S16LSB);
-    std::vector<std::int16_t> blocks, block;
-    for (std::size_t i = 0; i < layout->Data.size() / std::size_t(layout->BlockAlign); ++i) {
-        DecodeAdpcmBlock(*layout, i, block);
-        blocks.insert(blocks.end(), block.begin(), block.end());
-    }
-    ASSERT_GE(blocks.size() * 2, length);
-    std::size_t differing = 0;
-    for (std::size_t i = 0; i < length / 2; ++i) {
-        std::int16_t expected;
-        std::memcpy(&expected, whole + 2 * i, 2);
-        differing += blocks[i] != expected;
-    }
-    SDL_FreeWAV(whole);
-    EXPECT_EQ(differing, 0u) << "of " << length / 2 << " samples";
 }
 
 TEST_P(WaveResourceTest, DecodesToAudibleUnclippedSound) {

@@ -3,11 +3,12 @@
 
 The layers and the platform's sub-libraries each use only those below them
 (LAYERS, SUB_LIBRARIES: the picture in docs/ARCHITECTURE.md, whose paths
-must exist). Every
-#include and every target_link_libraries line is checked against that, a
-folder's private headers are its own, the toolkit-facing *_qt.h headers stay
-inside the platform, no source file grows past 500 lines and the build finds
-no file by a glob.
+must exist). Every #include and every target_link_libraries line is checked
+against that. A platform header's kind says who may include it: a plain
+name.h is what the game takes, and speaks no toolkit; name_qt.h links a
+sub-library to those above it; private/name_p.h is its folder's own, and of
+the tests only that folder's reach it. No source file grows past 500 lines
+and the build finds no file by a glob.
 
     structure_test.py <source tree>
 """
@@ -37,8 +38,11 @@ SUB_LIBRARIES = {
     "audio": {"resource", "base"},
 }
 
-# What the game's layers may take from the platform: the component library
-# and PlaySoundA, through their public headers.
+# What the game's layers may take from the platform: its plain headers,
+# platform/<sub-library>/<name>.h. Those include nothing of the toolkit, of
+# SDL or of the window system, and no header of the other two kinds.
+GAME = ("engine", "sound", "ui")
+TOOLKIT = re.compile(r'^\s*#\s*include\s+<(Q|SDL|xcb/|wayland|glib)', re.MULTILINE)
 LONGEST_SOURCE = 500
 SOURCE_SUFFIXES = {".cpp", ".h"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.MULTILINE)
@@ -64,6 +68,26 @@ def sub_library_of(path):
     parts = pathlib.PurePosixPath(path).parts
     if len(parts) >= 3 and parts[0] == "platform":
         return parts[1]
+    return None
+
+
+def header_kind(path):
+    """'plain', 'qt' or 'private' for a header of the platform, else None."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) == 4 and parts[2] == "private" and parts[3].endswith("_p.h"):
+        return "private"
+    if len(parts) == 3 and parts[2].endswith("_qt.h"):
+        return "qt"
+    if len(parts) == 3 and parts[2].endswith(".h") and not parts[2].endswith("_p.h"):
+        return "plain"
+    return None
+
+
+def tests_folder_of(path):
+    """The sub-library whose tests a file under tests/platform/ is."""
+    parts = pathlib.PurePosixPath(path).parts
+    if len(parts) >= 4 and parts[:2] == ("tests", "platform"):
+        return parts[2]
     return None
 
 
@@ -109,28 +133,49 @@ class Includes(unittest.TestCase):
                         faults.append(f"{relative(path)}: {name}")
         self.assertEqual(faults, [])
 
+    def test_every_platform_header_is_of_a_kind(self):
+        strays = [relative(p) for p in (ROOT / "platform").rglob("*.h")
+                  if header_kind(relative(p)) is None]
+        self.assertEqual(strays, [])
+
     def test_private_headers_are_reached_only_from_their_own_folder(self):
         # Private headers are found through their folder's include path, by
-        # name alone; a path into a private/ folder goes round that.
+        # name alone; a path into a private/ folder goes round that. Of the
+        # tests, a folder's own (tests/platform/<folder>) reach its private
+        # headers; the others go through its interface.
         faults = []
         private = {p.name: sub_library_of(relative(p))
                    for p in (ROOT / "platform").glob("*/private/*_p.h")}
         for path in sources("engine", "platform", "sound", "ui", "tests", "bench"):
-            where = sub_library_of(relative(path))
+            where = sub_library_of(relative(path)) or tests_folder_of(relative(path))
+            in_tests = relative(path).startswith("tests/")
             for name in includes(path):
                 if "/private/" in name:
                     faults.append(f"{relative(path)}: {name} (by path)")
-                elif name in private and where is not None and where != private[name]:
+                elif name in private and (where is not None or in_tests) \
+                        and where != private[name]:
                     faults.append(f"{relative(path)}: {name} (of {private[name]})")
                 elif name.endswith("_p.h") and "/" not in name and name not in private:
                     faults.append(f"{relative(path)}: {name} (no such private header)")
         self.assertEqual(faults, [])
 
-    def test_the_game_uses_no_toolkit_facing_or_private_header(self):
+    def test_the_game_takes_only_plain_headers_of_the_platform(self):
         faults = [f"{relative(path)}: {name}"
-                  for path in sources("engine", "sound", "ui")
+                  for path in sources(*GAME)
                   for name in includes(path)
-                  if name.endswith("_qt.h") or name.endswith("_p.h")]
+                  if name.endswith("_p.h") or (name.startswith("platform/")
+                                               and header_kind(name) != "plain")]
+        self.assertEqual(faults, [])
+
+    def test_plain_headers_speak_no_toolkit(self):
+        faults = []
+        for path in sources("platform"):
+            if header_kind(relative(path)) != "plain":
+                continue
+            text = path.read_text(encoding="utf-8")
+            faults += [f"{relative(path)}: <{m.group(1)}...>" for m in TOOLKIT.finditer(text)]
+            faults += [f"{relative(path)}: {name}" for name in includes(path)
+                       if name.endswith("_p.h") or name.endswith("_qt.h")]
         self.assertEqual(faults, [])
 
     def test_toolkit_facing_headers_live_in_the_platform(self):
@@ -141,6 +186,7 @@ class Includes(unittest.TestCase):
 
 class Build(unittest.TestCase):
     LINK = re.compile(r"target_link_libraries\(\s*(q4_\w+)\s+([^)]*)\)", re.DOTALL)
+    ANY_LINK = re.compile(r"target_link_libraries\(\s*(\w+)\s+([^)]*)\)", re.DOTALL)
 
     def test_sub_library_targets_link_only_what_is_below_them(self):
         faults = []
@@ -154,6 +200,16 @@ class Build(unittest.TestCase):
                         faults.append(f"q4_{sub} -> q4_{linked}")
                     if linked.endswith("_private"):
                         faults.append(f"q4_{sub} -> q4_{linked}")
+        self.assertEqual(faults, [])
+
+    def test_only_a_folders_own_tests_link_its_private_target(self):
+        faults = []
+        for lists in sorted((ROOT / "tests").rglob("CMakeLists.txt")):
+            where = tests_folder_of(relative(lists))
+            for target, arguments in self.ANY_LINK.findall(lists.read_text(encoding="utf-8")):
+                for sub in re.findall(r"\bq4_(\w+)_private\b", arguments):
+                    if sub != where:
+                        faults.append(f"{relative(lists)}: {target} -> q4_{sub}_private")
         self.assertEqual(faults, [])
 
     def test_no_glob_finds_the_build_its_files(self):

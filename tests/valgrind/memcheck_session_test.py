@@ -14,12 +14,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
+from harness import ABOUT_CAPTION, BORDER, CAPTION, GREEN, TITLE, YELLOW  # noqa: E402
 from xsession import XSession  # noqa: E402
-
-CAPTION = "Ovrin Tarvek Presents Quadrel 4"
-ABOUT_CAPTION = "About Quadrel Rozo"
-BORDER, TITLE = 3, 20
-GREEN, YELLOW = (0, 128, 0), (255, 255, 0)
 
 
 def main():

@@ -23,6 +23,11 @@ template <typename F> void CallHandler(F&& Handler) {
 // procedure. Presses for a window whose press handler still runs are held.
 void DispatchMessage(MSG& Message);
 
+// Told by every form after each of its paints: the main form's first puts
+// the program on the screen, which opens the start gate held since
+// Initialize.
+void FormPainted(TCustomForm& Form);
+
 // The error report's text: a full stop added unless the message is empty or
 // ends in '.' or a character that sorts before it.
 std::string ExceptionMessageText(std::string_view Message);

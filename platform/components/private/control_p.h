@@ -7,12 +7,13 @@
 // and font, and is deleted with the control. A control whose widget is
 // costly may hand over a maker instead (AttachWidgetMaker): the widget is
 // made when something first needs it, at the latest when its form shows.
+// (Reading the widgets: control_qt.h.)
 
 #include <QPointer>
 #include <QWidget>
 #include <functional>
 
-#include "platform/components/control.h"
+#include "platform/components/control_qt.h"
 
 struct TControl::TWidgetLink {
     QPointer<QWidget> Widget;
@@ -25,15 +26,8 @@ struct TControl::TWidgetLink {
 void AttachWidget(TControl& Control, QWidget* Widget);
 // Make must call AttachWidget and give the widget the control's own settings.
 void AttachWidgetMaker(TControl& Control, std::function<void()> Make);
-// The control's widget, made now if it was waiting to be; or nullptr.
-QWidget* ControlWidget(TControl& Control);
-// The control's widget if it has been made, without making it.
-QWidget* MadeWidget(TControl& Control);
 // True while the control's widget waits to be made.
 bool WidgetWaiting(TControl& Control);
 // Makes every widget still waiting among Window's controls, at any depth.
 void MakeWaitingWidgets(TWinControl& Window);
-// The widget that child controls of Control are placed in: the client area
-// it was given (a form's), or else its own widget.
-QWidget* ClientAreaOf(TWinControl& Control);
 void SetClientArea(TWinControl& Control, QWidget* Area);

@@ -1,31 +1,26 @@
 #pragma once
-// The widgets of a native window: the frame, drawn in the classic look (a
-// raised border, a title bar with the window's icon, caption and buttons),
-// and the client area inside it.
+// A native window's frame, drawn in the classic look (a raised border, a
+// title bar with the window's icon, caption and buttons), around its client
+// area: the frame's geometry, its buttons, moving and sizing by hand, the
+// menu under its icon, and the frame's keys on all of a window's widgets.
 
 #include <QPoint>
 #include <QRect>
 #include <QWidget>
 
+#include "client_area_p.h"
 #include "platform/window/window_qt.h"
-
-class QMouseEvent;
 
 enum class TFrameButton { None, Minimize, Maximize, Close };
 
-QPoint Floored(QPointF Point);
-// The logical pixel of widget under a press, floored from the window's exact
-// position of it (the toolkit rounds the widget's own).
-QPoint LogicalPixel(const QWidget& Widget, const QMouseEvent& Event);
-
-// Alt+Space, Alt+F4, Shift+F10 and the Menu key on any window's widgets.
-void InstallFrameKeys();
-
+// The first frame made installs the frame's keys (Alt+Space, Alt+F4,
+// Shift+F10 and the Menu key) on every window's widgets.
 class TFrameWidget : public QWidget {
 public:
     explicit TFrameWidget(HWND__& window);
+    ~TFrameWidget() override;
 
-    TClientWidget* Client = nullptr;
+    TClientWidget* const Client;
 
     const TFrameStyle& Style() const { return window.Style; }
     int Border() const { return Style().BorderWidth(); }
@@ -34,7 +29,16 @@ public:
     QRect TitleRect() const { return {Border(), Border(), width() - 2 * Border(), Title()}; }
     QRect IconRect() const { return {Border() + 2, Border() + 2, 16, 16}; }
     QRect ButtonRect(TFrameButton button) const;
+    // Sizes the frame around a client area of clientSize (see
+    // TNativeWindow::FitFrame) and lays the client area out in it.
+    void Fit(QSize clientSize);
     void Layout();
+    // Opens the window's system menu under the title-bar icon, wherever the
+    // window really is on the screen: for a click on the icon and the keys.
+    void ShowSystemMenuUnderIcon();
+    // A system command, posted as the window's menu posts it.
+    void PostCommand(WPARAM command);
+    HWND Handle() const { return &window; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,7 +56,6 @@ private:
     TFrameButton buttonAt(QPoint point) const;
     Qt::Edges edgesAt(QPoint point) const;
     void paintButton(QPainter& painter, TFrameButton button);
-    void command(WPARAM command);
     void send(UINT message);
 
     HWND__& window;
@@ -65,32 +68,4 @@ private:
     // Where move() puts the window: a window manager's own frame included,
     // which geometry() leaves out.
     QPoint dragPosition;
-};
-
-class TClientWidget : public QWidget {
-public:
-    TClientWidget(TFrameWidget* frame, TNativeWindow& window);
-
-    // A press on the client area, as a message to the window.
-    void MouseMessage(QMouseEvent& event, bool doubleClick);
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override { MouseMessage(*event, false); }
-    void mouseDoubleClickEvent(QMouseEvent* event) override { MouseMessage(*event, true); }
-
-private:
-    TNativeWindow& window;
-};
-
-// Asks for a paint when the window system exposes the window again
-// (uncovered, restored): the toolkit itself would only copy its own buffer.
-class TExposeWatch : public QObject {
-public:
-    TExposeWatch(QWidget* client, QObject* parent) : QObject(parent), client(client) {}
-    bool eventFilter(QObject* watched, QEvent* event) override;
-
-private:
-    QWidget* client;
-    bool seen = false;
 };

@@ -100,5 +100,19 @@ TEST_F(SoundPlayerTest, LostDeviceIsOpenedAgainForALaterSound) {
     EXPECT_EQ(runs[1], (TRun{backTag, 0, shortFrames}));
 }
 
+// With no audio driver at all, nothing is heard and the player still ends
+// at once, requests pending.
+TEST(SoundPlayerWithoutDevice, EndsWithRequestsPending) {
+    // A driver name SDL does not have, so the audio subsystem cannot start.
+    ::setenv("SDL_AUDIODRIVER", "quadrel4-no-such-driver", 1);
+    const auto start = FindResourceData("WAVE", "RSTART");
+    const auto pop = FindResourceData("WAVE", "RPOP");
+    for (int round = 0; round < 20; ++round) {
+        TSoundPlayer player;
+        player.Play(start);
+        player.Play(pop);
+    }
+}
+
 } // namespace
 } // namespace sound_player_test

@@ -83,36 +83,53 @@ TEST_F(SoundPlayerTest, RecordingInAnotherFormatComesOutWhole) {
     EXPECT_EQ(wrong, 0);
 }
 
-// An ADPCM recording plays from its blocks, decoded as they are needed:
-// heard, it is the same as its samples played from a 16-bit recording.
-TEST_F(SoundPlayerTest, AdpcmRecordingSoundsAsItsDecodedSamples) {
+// RCLICK, an ADPCM recording, cut to its first `blocks` blocks: RIFF head,
+// its format chunk, a "fact" chunk counting `frames`, the blocks.
+TBytes cutAdpcm(std::size_t blocks, std::uint32_t frames) {
     const auto click = FindResourceData("WAVE", "RCLICK");
     const std::optional<TAdpcmLayout> layout = AdpcmLayout(click);
-    ASSERT_TRUE(layout.has_value());
-    constexpr std::size_t blocks = 12; // about half a second
+    EXPECT_TRUE(layout.has_value());
+    if (!layout)
+        return {};
     const auto fmt = std::search(click.begin(), click.end(), "fmt ", "fmt " + 4,
                                  [](std::byte b, char c) { return b == std::byte(c); });
-    ASSERT_NE(fmt, click.end());
     const std::size_t fmtChunk = 8 + std::to_integer<std::size_t>(fmt[4]);
     const std::uint32_t dataSize = std::uint32_t(blocks * std::size_t(layout->BlockAlign));
-    // The recording cut to its first blocks: RIFF head, its format chunk, the blocks.
     TBytes adpcm;
-    for (char c : std::string("RIFF"))
-        adpcm.push_back(std::byte(c));
-    putLe(adpcm, std::uint32_t(4 + fmtChunk + 8 + dataSize), 4);
-    for (char c : std::string("WAVE"))
-        adpcm.push_back(std::byte(c));
+    const auto put = [&](const char* fourcc) {
+        for (const char c : std::string(fourcc))
+            adpcm.push_back(std::byte(c));
+    };
+    put("RIFF");
+    putLe(adpcm, std::uint32_t(4 + fmtChunk + 12 + 8 + dataSize), 4);
+    put("WAVE");
     adpcm.insert(adpcm.end(), fmt, fmt + std::ptrdiff_t(fmtChunk));
-    for (char c : std::string("data"))
-        adpcm.push_back(std::byte(c));
+    put("fact");
+    putLe(adpcm, 4, 4);
+    putLe(adpcm, frames, 4);
+    put("data");
     putLe(adpcm, dataSize, 4);
     adpcm.insert(adpcm.end(), layout->Data.begin(), layout->Data.begin() + dataSize);
+    return adpcm;
+}
+
+// An ADPCM recording plays from its blocks, decoded as they are needed, for
+// the frames its "fact" chunk counts: heard, it is the same as those samples
+// played from a 16-bit recording.
+TEST_F(SoundPlayerTest, AdpcmRecordingSoundsAsItsDecodedSamples) {
+    constexpr std::size_t blocks = 12; // about half a second
+    const std::optional<TAdpcmLayout> layout = AdpcmLayout(FindResourceData("WAVE", "RCLICK"));
+    ASSERT_TRUE(layout.has_value());
+    // The count ends inside the last block.
+    const std::size_t frames = blocks * std::size_t(layout->SamplesPerBlock) - 300;
+    const TBytes adpcm = cutAdpcm(blocks, std::uint32_t(frames));
     // The same samples as a 16-bit recording.
     std::vector<std::int16_t> samples, block;
     for (std::size_t i = 0; i < blocks; ++i) {
         DecodeAdpcmBlock(*layout, i, block);
         samples.insert(samples.end(), block.begin(), block.end());
     }
+    samples.resize(frames * std::size_t(layout->Channels));
     TBytes pcm = waveHead(1, layout->Channels, 22050, 16, std::uint32_t(samples.size() * 2));
     for (std::int16_t sample : samples)
         putLe(pcm, std::uint16_t(sample), 2);
@@ -162,9 +179,14 @@ std::vector<TBadWave> badWaves() {
         noiseWithHeader[k] = std::byte(random());
     TBytes truncated = makeWave(shortTag, shortFrames);
     truncated.resize(truncated.size() / 2);
+    // The last block's predictor for the left channel is out of range (the
+    // recording has seven).
+    TBytes damagedBlock = cutAdpcm(12, 12 * 1012); // 1012 frames a block
+    damagedBlock[damagedBlock.size() - 1024] = std::byte{200};
     return {{"noise", noise},
             {"noise after a RIFF header", noiseWithHeader},
             {"a recording cut in half", truncated},
+            {"an ADPCM recording damaged in its last block", damagedBlock},
             {"an encoding SDL does not know", makeWave(shortTag, shortFrames, 0x55)}};
 }
 

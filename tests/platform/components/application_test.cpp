@@ -17,6 +17,7 @@
 #include "application_p.h"
 #include "control_p.h"
 #include "order_form.h"
+#include "platform/base/start_gate.h"
 #include "platform/components/application.h"
 #include "platform/components/form.h"
 #include "platform/components/timer.h"
@@ -236,6 +237,33 @@ TEST(Forms, PaintRequestsRunOnPaintAndCanvasDrawingReachesTheWidget) {
     // grab() is itself a paint request, which ran OnPaint (drawing nothing).
     EXPECT_EQ(shown.pixel(0, 0) & 0xFFFFFF, 0x0000FFu);
     form->Free();
+}
+
+// The start gate, held while the program starts, opens on the main form's
+// first paint; no other form's paint opens it.
+TEST(Application, TheMainFormsFirstPaintOpensTheStartGate) {
+    // A waiter whose cancellation is asked about finds the gate still held.
+    auto held = [] {
+        bool asked = false;
+        WaitAtStartGate([&] { return asked = true; });
+        return asked;
+    };
+    HoldStartGate(std::chrono::minutes(1));
+    TCustomForm* other = NewForm();
+    int otherPaints = 0;
+    other->OnPaint = [&](TObject*) { ++otherPaints; };
+    other->Show();
+    Application->ProcessMessages(); // the window is exposed
+    Client(*other)->repaint();
+    ASSERT_GE(otherPaints, 1);
+    EXPECT_TRUE(held()) << "opened by a form that is not the main form";
+    Application->CreateForm(OrderForm);
+    OrderForm->Show();
+    Application->ProcessMessages();
+    Client(*OrderForm)->repaint();
+    EXPECT_FALSE(held());
+    other->Free();
+    OrderForm->Free();
 }
 
 TEST(Application, LoopEndsOnlyAfterTheOutermostHandlerReturns) {

@@ -1,4 +1,4 @@
-#include "platform/graphics/surface_memory.h"
+#include "platform/graphics/surface_memory_qt.h"
 
 #include "platform/base/start_gate.h"
 #include "platform/graphics/canvas_qt.h"

@@ -12,12 +12,12 @@
 #include <QWindow>
 #include <vector>
 
-#include "control_p.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/form.h"
 #include "platform/components/menu.h"
 #include "platform/components/stdctrls.h"
-#include "platform/window/menu_handles.h"
+#include "platform/window/menu_handles_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"

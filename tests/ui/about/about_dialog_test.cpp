@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "control_p.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/resource/resource.h"

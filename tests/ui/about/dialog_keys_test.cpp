@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "control_p.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/form.h"
 #include "platform/components/form_reader.h"
 #include "platform/components/stdctrls.h"

@@ -2,14 +2,17 @@
 // pixels DrawBoard and DrawStatusText leave in the client area.
 
 #include <QElapsedTimer>
+#include <QIcon>
 #include <QImage>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include "control_p.h"
 #include "engine/board.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/graphics/canvas_qt.h"
+#include "platform/graphics/picture_qt.h"
+#include "platform/resource/resource.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/recorders.h"
 #include "ui/upuzz.h"
@@ -80,6 +83,25 @@ TEST_F(MainWindow, StartsFromItsDescription) {
     EXPECT_EQ(Form1->Image1->Width(), 750);
     EXPECT_EQ(Form1->Image1->Height(), 550);
     EXPECT_EQ(Form1->Timer1->Interval(), 20u);
+}
+
+// The window shows the program's icon MAINICON: of each of its sizes the
+// image in the most colours, pixel for pixel.
+TEST_F(MainWindow, ShowsTheProgramIconInEachOfItsSizes) {
+    const auto data = FindResourceData("ICON", "MAINICON");
+    const std::vector<QImage> images = ReadPictureImages(
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size())),
+        "ico");
+    ASSERT_EQ(images.size(), 4u);
+    const QIcon icon = Form1->Handle()->Frame->windowIcon();
+    EXPECT_EQ(icon.availableSizes().size(), 4);
+    for (const QImage& image : images) {
+        SCOPED_TRACE(image.width());
+        const QImage shown = icon.pixmap(image.size()).toImage();
+        ASSERT_EQ(shown.size(), image.size());
+        EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                  image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
 }
 
 TEST_F(MainWindow, StartUpTimerResetsOnceAndSwitchesItselfOff) {

@@ -17,7 +17,7 @@
 #include "platform/components/form.h"
 #include "platform/components/form_reader.h"
 #include "platform/components/menu.h"
-#include "platform/window/menu_handles.h"
+#include "platform/window/menu_handles_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"

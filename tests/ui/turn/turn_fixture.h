@@ -18,16 +18,15 @@
 #include <utility>
 #include <vector>
 
-#include "application_p.h"
-#include "control_p.h"
 #include "engine/board.h"
 #include "engine/evaluation.h"
-#include "tests/support/recorders.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/graphics/canvas_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/board_columns.h"
+#include "tests/support/recorders.h"
 #include "ui/upuzz.h"
 
 // TColor is 0x00BBGGRR; the window's pixels are 0xRRGGBB.

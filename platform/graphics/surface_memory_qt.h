@@ -1,5 +1,6 @@
 #pragma once
-// Memory for the first drawing surfaces, made ready ahead of time.
+// For the application's start-up (components) and the canvases: memory for
+// the first drawing surfaces, made ready ahead of time.
 //
 // On a virtual machine the first write to each fresh page of a process costs
 // several microseconds even when the page is already mapped (about 2 ms for
