@@ -31,11 +31,11 @@
 
 #include "bench/support/desktop.h"
 
-#include "control_p.h"
 #include "engine/board.h"
 #include "engine/search.h"
 #include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/window/window_qt.h"
 #include "ui/upuzz.h"
 
