@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include "engine/evaluation.h"
+#include "platform/base/virtual_keys.h"
 #include "platform/components/application.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/sleep.h"
 #include "sound/play_cue.h"
+#include "ui/game_words.h"
 #include "ui/unit2.h"
 
 TForm1* Form1 = nullptr;
@@ -38,6 +41,7 @@ const TPublished& TForm1::Published() {
                                         .Method("FormDestroy", &TForm1::FormDestroy)
                                         .Method("FormPaint", &TForm1::FormPaint)
                                         .Method("Image1MouseDown", &TForm1::Image1MouseDown)
+                                        .Method("FormKeyDown", &TForm1::FormKeyDown)
                                         .Method("Timer1Timer", &TForm1::Timer1Timer)
                                         .Method("About1Click", &TForm1::About1Click);
     return table;
@@ -49,6 +53,10 @@ void TForm1::FormCreate(TObject*) {
     StatusText = "QUADREL 4";
     ClearBoard();
     DrawBoard();
+    // Screen readers read the board as a table, its top row first.
+    SetAccessibleGrid(Handle(),
+                      {"Board", ROW_COUNT, COLUMN_COUNT, CellW, CellH,
+                       [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
 }
 
 // The start-up timer runs once: it resets the board and switches itself off.
@@ -94,17 +102,46 @@ constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
 
 constexpr DWORD GAME_END_PAUSE_MS = 3000;
 
+// Tells a screen reader what just happened, in one short line.
+void tell(TForm1& form, const std::string& line) {
+    Announce(form.Handle(), line);
+}
+
 // Announces the end of a game over the final position, holds it for three
 // seconds, then leaves an empty board under the same banner until the next
 // press.
-void EndGame(TForm1& form, const char* banner, int cue) {
+void EndGame(TForm1& form, const char* banner, int cue, const std::string& line) {
     StatusText = banner;
     PlayCue(cue);
     DrawStatusText();
+    tell(form, line);
     Sleep(GAME_END_PAUSE_MS);
     form.Idle = true;
     ClearBoard();
     form.DrawBoard();
+    tell(form, NewGameWords());
+}
+
+// A press of the mouse carries its button in Shift; a turn played from the
+// keyboard comes with none.
+bool pressedWithMouse(TShiftState shift) {
+    return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
+}
+
+// The column cursor: a white frame two pixels wide just inside the column's
+// edges. It lies on the cells' black corners and the blue rings' outer
+// edges, so it stands out whatever the column holds, and never on a disc,
+// which starts three pixels in.
+void drawColumnCursor(TCanvas& picture, std::int32_t col, std::int32_t cellW, std::int32_t cellH) {
+    const int x1 = (col - 1) * cellW, x2 = col * cellW;
+    const int y1 = cellH, y2 = (ROW_COUNT + 1) * cellH;
+    picture.Brush->Color = clWhite;
+    picture.Pen->Color = clWhite;
+    picture.Rectangle(x1 + 1, y1 + 1, x1 + 3, y2 - 1);
+    picture.Rectangle(x2 - 3, y1 + 1, x2 - 1, y2 - 1);
+    picture.Rectangle(x1 + 1, y1 + 1, x2 - 1, y1 + 3);
+    picture.Rectangle(x1 + 1, y2 - 3, x2 - 1, y2 - 1);
+    picture.Pen->Color = clBlack;
 }
 
 } // namespace
@@ -114,12 +151,16 @@ void EndGame(TForm1& form, const char* banner, int cue) {
 // holds back presses that arrive while this runs (the search lets events
 // run), so a turn never starts on a board that carries another turn's trial
 // discs.
-void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState Shift, int X, int Y) {
     // While a button is held the window keeps the mouse, so a press of
     // another button outside the client area (beside it, on the title bar,
     // below the window) arrives here too: it is no move.
     if (X < 0 || X >= ClientWidth() || Y < 0 || Y >= ClientHeight())
         return;
+    if (cursorShown && pressedWithMouse(Shift)) {
+        cursorShown = false;
+        DrawBoard();
+    }
     PlayCue(POP_CUE);
     StatusText.clear();
     PlayerColour = clGreen;
@@ -131,7 +172,7 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
     while (top > 0 && CheckedCell(col, top) == clWhite)
         --top;
     if (top == ROW_COUNT) {
-        EndGame(*this, DRAW_BANNER, DRAW_CUE);
+        EndGame(*this, DRAW_BANNER, DRAW_CUE, DrawWords(col));
         return;
     }
     CheckedCell(col, top + 1) = PlayerColour;
@@ -149,10 +190,54 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
     // reply that completes two fours of the computer's at once is worth far
     // more than FOUR_VALUE and is still the computer's win.
     const std::int32_t value = EvaluatePosition();
+    const std::string turn = TurnWords(col, BestCol);
     if (value <= PERSON_FOUR_VALUE)
-        EndGame(*this, PERSON_WINS_BANNER, PERSON_WINS_CUE);
+        EndGame(*this, PERSON_WINS_BANNER, PERSON_WINS_CUE, turn + " " + PersonWinsWords());
     else if (value > COMPUTER_WINS_ABOVE)
-        EndGame(*this, COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE);
+        EndGame(*this, COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, turn + " " + ComputerWinsWords());
+    else
+        tell(*this, turn);
+}
+
+void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
+    // With Ctrl or Alt a key is the desktop's or the frame's, never a move.
+    if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
+        return;
+    if (Key >= '1' && Key < '1' + COLUMN_COUNT) {
+        playColumn(Key - '0');
+    } else if (Key > VK_NUMPAD0 && Key <= VK_NUMPAD0 + COLUMN_COUNT) {
+        playColumn(Key - VK_NUMPAD0);
+    } else if (Key == VK_LEFT) {
+        moveCursor(std::max(cursorCol - 1, 1));
+    } else if (Key == VK_RIGHT) {
+        moveCursor(std::min(cursorCol + 1, COLUMN_COUNT));
+    } else if (Key == VK_HOME) {
+        moveCursor(1);
+    } else if (Key == VK_END) {
+        moveCursor(COLUMN_COUNT);
+    } else if (Key == VK_DOWN || Key == VK_RETURN || Key == VK_SPACE) {
+        cursorShown = true;
+        playColumn(cursorCol);
+    } else {
+        return;
+    }
+    Key = 0;
+}
+
+// The turn a press in the middle of the column plays.
+void TForm1::playColumn(std::int32_t Col) {
+    cursorCol = Col;
+    Image1MouseDown(this, mbLeft, TShiftState(), (Col - 1) * CellW + CellW / 2, 0);
+}
+
+// The cursor is drawn on its new column, and a screen reader reads the cell
+// a disc dropped there would land in (the top cell of a full column).
+void TForm1::moveCursor(std::int32_t Col) {
+    cursorCol = Col;
+    cursorShown = true;
+    DrawBoard();
+    const std::int32_t landing = std::min(LandingRow(Col), ROW_COUNT);
+    FocusAccessibleCell(Handle(), ROW_COUNT - landing, Col - 1);
 }
 
 void TForm1::DrawBoard() {
@@ -175,6 +260,8 @@ void TForm1::DrawBoard() {
             picture->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
         }
     }
+    if (cursorShown)
+        drawColumnCursor(*picture, cursorCol, CellW, CellH);
     // Fixed numbers: the block is taller than the picture and the window cuts
     // off what falls below its client area.
     BitBlt(Canvas()->Handle(), 0, -78, 750, 600, picture->Handle(), 0, 0, SRCCOPY);

@@ -34,6 +34,10 @@ public:
     void FormDestroy(TObject* Sender);
     void FormPaint(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
+    // Keys 1 to 7 play that column; Left, Right, Home and End move the
+    // column cursor, Down, Return, Enter and Space play its column. A key's
+    // turn is the very turn a press over that column plays.
+    void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void Timer1Timer(TObject* Sender);
     // The system menu's "About Quadrel 4": the click cue, and the About
     // dialog shown without blocking the game.
@@ -44,6 +48,15 @@ public:
     void DrawBoard();
 
     static const TPublished& Published();
+
+private:
+    void playColumn(std::int32_t Col);
+    void moveCursor(std::int32_t Col);
+
+    // The keyboard's column cursor: drawn once a cursor key has been used,
+    // until the mouse is pressed in the board.
+    std::int32_t cursorCol = 4;
+    bool cursorShown = false;
 };
 
 extern TForm1* Form1;

@@ -19,5 +19,7 @@ inline constexpr WORD VK_RIGHT = 0x27;
 inline constexpr WORD VK_DOWN = 0x28;
 inline constexpr WORD VK_INSERT = 0x2D;
 inline constexpr WORD VK_DELETE = 0x2E;
+// The keypad's digits with Num Lock on: VK_NUMPAD0 + digit.
+inline constexpr WORD VK_NUMPAD0 = 0x60;
 inline constexpr WORD VK_F1 = 0x70;
 inline constexpr WORD VK_F24 = 0x87;

@@ -18,6 +18,9 @@ using TShiftState = TSet<TShiftStateFlag>;
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 using TMouseEvent =
     std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
+// Key is the virtual key (platform/base/virtual_keys.h); a handler that
+// sets it to 0 has used the key.
+using TKeyEvent = std::function<void(TObject* Sender, WORD& Key, TShiftState Shift)>;
 // Application->OnMessage: sees a queued message before it is dispatched;
 // setting Handled keeps it from its window.
 using TMessageEvent = std::function<void(MSG& Msg, bool& Handled)>;

@@ -214,6 +214,10 @@ void TCustomForm::WndProc(MSG& Message) {
         mouseDown(Message);
         return;
     }
+    if (IsKeyDownMessage(Message.message)) {
+        keyDown(Message);
+        return;
+    }
     switch (Message.message) {
     case WM_PAINT:
         CallHandler([&] {
@@ -274,6 +278,22 @@ void TCustomForm::mouseDown(const MSG& Message) {
         OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
                     GET_Y_LPARAM(Message.lParam));
     });
+}
+
+// A key may play a turn as a press does, so input is held for it alike.
+void TCustomForm::keyDown(const MSG& Message) {
+    if (!OnKeyDown)
+        return;
+    WORD key = static_cast<WORD>(Message.wParam);
+    TShiftState shift;
+    if (Message.lParam & KEY_SHIFT)
+        shift << ssShift;
+    if (Message.lParam & KEY_CONTROL)
+        shift << ssCtrl;
+    if (Message.lParam & KEY_ALT)
+        shift << ssAlt;
+    const THeldInput held(window->Handle());
+    CallHandler([&] { OnKeyDown(this, key, shift); });
 }
 
 void TCustomForm::systemCommand(WPARAM command) {
@@ -342,7 +362,8 @@ const TComponentClass& TCustomForm::StaticClass() {
             .Event("OnCreate", &TCustomForm::OnCreate)
             .Event("OnDestroy", &TCustomForm::OnDestroy)
             .Event("OnPaint", &TCustomForm::OnPaint)
-            .Event("OnMouseDown", &TCustomForm::OnMouseDown);
+            .Event("OnMouseDown", &TCustomForm::OnMouseDown)
+            .Event("OnKeyDown", &TCustomForm::OnKeyDown);
     return cls;
 }
 

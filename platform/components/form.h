@@ -69,6 +69,8 @@ public:
     TNotifyEvent OnDestroy;
     TNotifyEvent OnPaint;
     TMouseEvent OnMouseDown;
+    // Keys typed in the window that none of its controls took.
+    TKeyEvent OnKeyDown;
 
     // Runs OnCreate (Application->CreateForm calls it after reading).
     void DoCreate();
@@ -82,6 +84,7 @@ private:
     void applyFrame();
     void frameResized();
     void mouseDown(const MSG& Message);
+    void keyDown(const MSG& Message);
     void systemCommand(WPARAM command);
 
     TPosition position = poDesigned;

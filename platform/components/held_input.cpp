@@ -14,9 +14,9 @@ std::map<HWND, std::vector<MSG>>& heldInput() {
     return held;
 }
 
-// The input a handler's window holds: presses.
+// The input a handler's window holds: presses and keys, in one queue.
 bool isHeldInput(UINT message) {
-    return IsMouseDownMessage(message);
+    return IsMouseDownMessage(message) || IsKeyDownMessage(message);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "platform/components/component_class.h"
 #include "platform/components/form.h"
 #include "platform/graphics/canvas_qt.h"
+#include "platform/window/accessibility_qt.h"
 
 namespace {
 
@@ -92,10 +93,12 @@ void arrangeTabOrder(TWinControl& window) {
     for (int i = 0; i < window.ControlCount(); ++i)
         if (WidgetWaiting(*window.Controls(i)))
             return;
-    std::vector<TWinControl*> chain;
+    std::vector<TWinControl*> chain, reading;
     for (int i = 0; i < window.ControlCount(); ++i) {
         auto* control = dynamic_cast<TWinControl*>(window.Controls(i));
         QWidget* widget = control != nullptr ? ControlWidget(*control) : nullptr;
+        if (widget != nullptr)
+            reading.push_back(control);
         if (widget == nullptr || widget->focusPolicy() == Qt::NoFocus)
             continue;
         widget->setFocusPolicy(control->TabStop() ? Qt::StrongFocus : Qt::ClickFocus);
@@ -103,6 +106,13 @@ void arrangeTabOrder(TWinControl& window) {
             chain.push_back(control);
     }
     std::ranges::stable_sort(chain, {}, &TWinControl::TabOrder);
+    // A screen reader reads the controls, static texts too, in tab order.
+    std::ranges::stable_sort(reading, {}, &TWinControl::TabOrder);
+    std::vector<QWidget*> readingWidgets;
+    readingWidgets.reserve(reading.size());
+    for (TWinControl* control : reading)
+        readingWidgets.push_back(ControlWidget(*control));
+    SetReadingOrder(*ClientAreaOf(window), readingWidgets);
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(ControlWidget(*chain[i - 1]), ControlWidget(*chain[i]));
     if (!chain.empty()) {

@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QEvent>
 
+#include "accessibility_p.h"
+#include "key_input_p.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -44,6 +46,11 @@ void StartMessageQueue(TMessageRoute Route) {
     if (messageQueue != nullptr)
         return;
     messageQueue = new TMessageQueue;
+    // Before the first frame, which installs the frame's keys: filters
+    // installed later see a key first, so the frame's own keys go before a
+    // window is told of a key.
+    InstallWindowKeys();
+    InstallAccessibleWindows();
 }
 
 void RouteMessage(MSG& Message) {
@@ -78,4 +85,8 @@ bool IsMouseDownMessage(UINT Message) {
     default:
         return false;
     }
+}
+
+bool IsKeyDownMessage(UINT Message) {
+    return Message == WM_KEYDOWN || Message == WM_SYSKEYDOWN;
 }

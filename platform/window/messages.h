@@ -27,6 +27,15 @@ inline constexpr WPARAM MK_SHIFT = 0x0004;
 inline constexpr WPARAM MK_CONTROL = 0x0008;
 inline constexpr WPARAM MK_MBUTTON = 0x0010;
 
+// lParam of WM_KEYDOWN and WM_SYSKEYDOWN (wParam is the virtual key,
+// platform/base/virtual_keys.h). The classic message leaves the shift keys
+// to be asked for when it is handled; here it carries those held when the
+// key was typed, so a key held back during a turn keeps its own. Alt also
+// makes the message WM_SYSKEYDOWN, as it always did.
+inline constexpr LPARAM KEY_SHIFT = 0x0001'0000;
+inline constexpr LPARAM KEY_CONTROL = 0x0002'0000;
+inline constexpr LPARAM KEY_ALT = 0x2000'0000;
+
 // wParam of WM_SYSCOMMAND. The low four bits belong to the system; compare
 // (wParam & 0xFFF0) with these.
 inline constexpr WPARAM SC_SIZE = 0xF000;
@@ -57,3 +66,5 @@ BOOL PostMessageA(HWND Wnd, UINT Msg, WPARAM wParam, LPARAM lParam);
 
 // True for the mouse-button messages a window's presses arrive as.
 bool IsMouseDownMessage(UINT Message);
+// True for the messages a window's typed keys arrive as.
+bool IsKeyDownMessage(UINT Message);

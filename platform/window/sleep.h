@@ -1,6 +1,7 @@
 #pragma once
 // A blocking wait. Drawing already made on any form's canvas is put on the
-// screen first, so it stays visible during the wait.
+// screen first, so it stays visible during the wait. Nothing is handled
+// meanwhile, except a screen reader's questions about what it was told.
 
 #include <functional>
 

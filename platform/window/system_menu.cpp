@@ -281,6 +281,8 @@ void ShowSystemMenu(HWND Wnd, int X, int Y) {
     syncStandardEntries(*window, menu);
     auto* popup = new QMenu(window->Frame);
     popup->setAttribute(Qt::WA_DeleteOnClose);
+    // A screen reader says what opened, as the icon's button is named.
+    popup->setAccessibleName(QStringLiteral("System menu"));
     fillPopup(*popup, menu, Wnd);
     popup->popup(QPoint(X, Y));
 }

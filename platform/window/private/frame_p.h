@@ -38,6 +38,7 @@ public:
     void ShowSystemMenuUnderIcon();
     // A system command, posted as the window's menu posts it.
     void PostCommand(WPARAM command);
+    HWND Handle() const { return &window; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;

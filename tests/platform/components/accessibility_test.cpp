@@ -1,0 +1,151 @@
+// What a screen reader meets in a form, through the toolkit's accessibility:
+// the frame as a window with its title bar's buttons (which press as a
+// click does), the controls in tab order, and the lines told.
+
+#include <QAccessible>
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "control_p.h"
+#include "platform/components/application.h"
+#include "platform/components/form.h"
+#include "platform/components/stdctrls.h"
+#include "platform/window/accessibility.h"
+#include "platform/window/messages.h"
+#include "platform/window/window_qt.h"
+
+namespace {
+
+class Accessible : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Application->Initialize();
+        form = new TForm(Application);
+        form->SetCaption("A form");
+        form->SetClientWidth(200);
+        form->SetClientHeight(100);
+    }
+    void TearDown() override {
+        Application->OnMessage = nullptr;
+        form->Free();
+    }
+    QAccessibleInterface* Frame() const {
+        return QAccessible::queryAccessibleInterface(form->Handle()->Frame);
+    }
+    QAccessibleInterface* Client() const {
+        return QAccessible::queryAccessibleInterface(ClientAreaOf(*form));
+    }
+    static std::vector<std::string> Names(QAccessibleInterface* parent) {
+        std::vector<std::string> names;
+        for (int i = 0; i < parent->childCount(); ++i) {
+            QAccessibleInterface* child = parent->child(i);
+            EXPECT_EQ(parent->indexOfChild(child), i);
+            EXPECT_EQ(child->parent(), parent);
+            names.push_back(child->text(QAccessible::Name).toStdString());
+        }
+        return names;
+    }
+    TCustomForm* form = nullptr;
+};
+
+TEST_F(Accessible, AFrameIsAWindowNamedByItsCaptionWithTheButtonsItsIconsAllow) {
+    struct TCase {
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        std::vector<std::string> Parts;
+    };
+    const TCase cases[] = {
+        {bsSingle, {biSystemMenu, biMinimize}, {"System menu", "Minimize", "Close"}},
+        {bsSizeable,
+         {biSystemMenu, biMinimize, biMaximize},
+         {"System menu", "Minimize", "Maximize", "Close"}},
+        {bsSingle, {}, {}},
+    };
+    for (const TCase& c : cases) {
+        form->SetBorderStyle(c.Style);
+        form->SetBorderIcons(c.Icons);
+        form->Show();
+        QAccessibleInterface* frame = Frame();
+        EXPECT_EQ(frame->role(), QAccessible::Window);
+        EXPECT_EQ(frame->text(QAccessible::Name), "A form");
+        std::vector<std::string> parts = Names(frame);
+        ASSERT_EQ(parts.size(), c.Parts.size() + 1) << "the parts, then the client area";
+        parts.pop_back();
+        EXPECT_EQ(parts, c.Parts);
+        for (int i = 0; i < static_cast<int>(c.Parts.size()); ++i) {
+            QAccessibleInterface* part = frame->child(i);
+            ASSERT_NE(part->actionInterface(), nullptr);
+            EXPECT_EQ(part->actionInterface()->actionNames(),
+                      QStringList{QAccessibleActionInterface::pressAction()});
+            EXPECT_FALSE(part->rect().isEmpty());
+            EXPECT_EQ(frame->childAt(part->rect().center().x(), part->rect().center().y()), part);
+        }
+    }
+}
+
+// A part pressed through the reader does what a click on it does: the
+// buttons' commands go through the queue; the icon opens the system menu.
+TEST_F(Accessible, TitleBarPartsPressAsAClickDoes) {
+    form->SetBorderStyle(bsSingle);
+    form->SetBorderIcons({biSystemMenu, biMinimize});
+    form->Show();
+    std::vector<WPARAM> commands;
+    Application->OnMessage = [&](MSG& msg, bool& handled) {
+        if (msg.message == WM_SYSCOMMAND) {
+            commands.push_back(msg.wParam);
+            handled = true;
+        }
+    };
+    QAccessibleInterface* frame = Frame();
+    frame->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    frame->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    Application->ProcessMessages();
+    EXPECT_EQ(commands, (std::vector<WPARAM>{SC_MINIMIZE, SC_CLOSE}));
+
+    frame->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr) << "the system menu is open";
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name), "System menu");
+    popup->close();
+}
+
+// Controls are read in tab order, static texts among them, whatever order
+// they were made in.
+TEST_F(Accessible, ControlsAreReadInTabOrder) {
+    auto add = [&](TWinControl* control, const char* caption, int tabOrder, int top) {
+        control->SetParent(form);
+        control->SetCaption(caption);
+        control->SetTabOrder(tabOrder);
+        control->SetBounds(10, top, 120, 20);
+    };
+    add(new TButton(form), "Last", 2, 70);
+    add(new TStaticText(form), "First", 0, 10);
+    add(new TButton(form), "Second", 1, 40);
+    // As the form reader ends, which settles the tab order.
+    for (int i = 0; i < form->ControlCount(); ++i)
+        form->Controls(i)->Loaded();
+    form->Show();
+    EXPECT_EQ(Names(Client()), (std::vector<std::string>{"First", "Second", "Last"}));
+}
+
+TEST_F(Accessible, EachLineToldIsANotificationOfItsOwnAndTheLastEightAreKept) {
+    form->Show();
+    for (int i = 1; i <= 10; ++i)
+        Announce(form->Handle(), "line " + std::to_string(i));
+    std::vector<std::string> told;
+    QAccessibleInterface* client = Client();
+    for (int i = 0; i < client->childCount(); ++i) {
+        QAccessibleInterface* line = client->child(i);
+        EXPECT_EQ(line->role(), QAccessible::Notification);
+        EXPECT_FALSE(line->state().invisible);
+        EXPECT_TRUE(line->rect().isEmpty()) << "it shows nothing";
+        told.push_back(line->text(QAccessible::Name).toStdString());
+    }
+    EXPECT_EQ(told, (std::vector<std::string>{"line 3", "line 4", "line 5", "line 6", "line 7",
+                                              "line 8", "line 9", "line 10"}));
+}
+
+} // namespace
