@@ -247,25 +247,6 @@ class OnXWayland(unittest.TestCase):
         return re.search(rf"_NET_WM_MOVERESIZE -?\d+ -?\d+ {MOVE} \d+ \d+ win {self.window}\)",
                          self.desktop.weston_log()[since:])
 
-    def press_until_move_asked(self, grab_x, grab_y, presses=3):
-        """Presses the title bar until the compositor hears the program ask
-        to be moved. Now and then, on a machine just out of a long test run,
-        a first press goes unanswered (what the compositor heard then is
-        still to be read); a person presses again, and so does the test,
-        leaving what the compositor heard on stderr."""
-        outer = self.desktop.outer
-        for press in range(presses):
-            since = len(self.desktop.weston_log())
-            outer.run("xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1")
-            try:
-                outer.wait_for(lambda: self.move_asked(since), "the program to ask for the move", 8)
-                return
-            except AssertionError:
-                print(f"press {press + 1} on the title bar went unanswered; the compositor heard:\n"
-                      + self.desktop.weston_log()[since:], file=sys.stderr)
-                outer.run("xdotool", "mouseup", "1")
-        self.fail(f"the program did not ask to be moved after {presses} presses on its title bar")
-
     def drag(self, dx, dy):
         """Drags the window by its title bar, each step once the compositor
         has taken the one before: the press, which the program answers by
@@ -274,8 +255,10 @@ class OnXWayland(unittest.TestCase):
         outer = self.desktop.outer
         x, y = self.position(self.window)
         grab_x, grab_y = x + TITLE_GRAB[0], y + TITLE_GRAB[1]
+        since = len(self.desktop.weston_log())
+        outer.run("xdotool", "mousemove", str(grab_x), str(grab_y), "mousedown", "1")
         try:
-            self.press_until_move_asked(grab_x, grab_y)
+            outer.wait_for(lambda: self.move_asked(since), "the program to ask for the move", 20)
             outer.run("xdotool", "mousemove", str(grab_x + dx), str(grab_y + dy))
             outer.wait_for(lambda: self.position(self.window) == (x + dx, y + dy),
                            "the window to follow the pointer", 20)
