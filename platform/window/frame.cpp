@@ -391,7 +391,13 @@ public:
 };
 
 void installFrameKeys() {
-    static const bool installed = (qApp->installEventFilter(new TFrameKeys), true);
+    // Once, and the application's to delete.
+    static const bool installed = [] {
+        auto* keys = new TFrameKeys;
+        keys->setParent(qApp);
+        qApp->installEventFilter(keys);
+        return true;
+    }();
     (void)installed;
 }
 

@@ -100,5 +100,12 @@ public:
 } // namespace
 
 void InstallWindowKeys() {
-    qApp->installEventFilter(new TWindowKeys);
+    // Once, and the application's to delete.
+    static const bool installed = [] {
+        auto* keys = new TWindowKeys;
+        keys->setParent(qApp);
+        qApp->installEventFilter(keys);
+        return true;
+    }();
+    (void)installed;
 }
