@@ -13,7 +13,7 @@ entry:
 - on X11 (Xvfb with openbox): WM_CLASS matches the entry's StartupWMClass,
   and the launcher's startup notification ends when the window shows; the
   About dialog has no taskbar or window-switcher entry of its own, and still
-  goes behind the main window; the accessibility bus names the program.
+  goes behind the main window.
 
     desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES [CLASS...]
 """
@@ -372,42 +372,6 @@ class OnX11(unittest.TestCase):
                     self.assertEqual(window_class(x, window), entry_value("StartupWMClass"))
                 x.run("xdotool", "windowactivate", "--sync", about, "key", "Return")
                 x.wait_for(lambda: x.find_window(ABOUT_CAPTION) is None, "the dialog to close")
-
-    def test_the_accessibility_bus_names_the_program(self):
-        x = XSession()
-        self.addCleanup(x.close)
-        # A session bus of the test's own, which starts the accessibility
-        # bus when first asked for it, and which takes that along when it
-        # ends.
-        bus = subprocess.Popen(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                               env=x.env, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
-                               text=True)
-        self.addCleanup(bus.stdout.close)
-        self.addCleanup(stop, bus)
-        env = dict(DBUS_SESSION_BUS_ADDRESS=bus.stdout.readline().strip(),
-                   QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        game = Game(x, PROGRAM, **env)
-        self.addCleanup(game.kill)
-        env = dict(x.env, **env)
-        call = lambda *args: subprocess.run(["gdbus", "call", *args], env=env,
-                                            capture_output=True, text=True).stdout
-        found = x.wait_for(lambda: re.search(r"'(unix:[^']*)'", call(
-            "--session", "--dest", "org.a11y.Bus", "--object-path", "/org/a11y/bus",
-            "--method", "org.a11y.Bus.GetAddress")), "the accessibility bus")
-        root = ("--object-path", "/org/a11y/atspi/accessible/root")
-        on_bus = lambda *args: call("--address", found.group(1), *args)
-
-        def names():
-            """The name of every application on the accessibility bus."""
-            listed = on_bus("--dest", "org.a11y.atspi.Registry", *root,
-                            "--method", "org.a11y.atspi.Accessible.GetChildren")
-            return [re.search(r"<'(.*)'>", on_bus("--dest", name, *root, "--method",
-                                                  "org.freedesktop.DBus.Properties.Get",
-                                                  "org.a11y.atspi.Accessible", "Name")).group(1)
-                    for name in re.findall(r"'(:[\d.]+)'", listed)]
-
-        self.assertEqual(x.wait_for(names, "the program on the accessibility bus", 30),
-                         ["Quadrel 4"])
 
 
 def window_class(x, window):

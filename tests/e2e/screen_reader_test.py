@@ -22,7 +22,7 @@ import warnings
 
 from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, WHITE, YELLOW,
                      Game)
-from xsession import XSession
+from xsession import XSession, end
 
 APP_NAME = "Quadrel 4"
 # Generous: a loaded machine may be slow to play a turn.
@@ -71,13 +71,7 @@ class AccessibilityBus:
 
     def close(self):
         for process in reversed(self.processes):
-            if process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            end(process)
 
 
 class ScreenReader(unittest.TestCase):
@@ -141,9 +135,12 @@ class ScreenReader(unittest.TestCase):
 
     @classmethod
     def find_app(cls):
+        """The program's application on the bus, found by its process, so
+        that the name it gives is the test's to read."""
         desktop = cls.pyatspi.Registry.getDesktop(0)
         for app in desktop:
-            if app is not None and app.name == APP_NAME and app.childCount > 0:
+            if (app is not None and app.get_process_id() == cls.game.program.pid
+                    and app.childCount > 0):
                 return app
         return None
 
@@ -223,6 +220,7 @@ class ScreenReader(unittest.TestCase):
     # ---- the tests ------------------------------------------------------------------
 
     def test_1_the_window_its_title_bar_and_the_empty_board(self):
+        self.assertEqual(self.app.name, APP_NAME)
         frame = self.frame(CAPTION)
         self.assertEqual(frame.getRoleName(), "frame")
         buttons = [child for child in frame if child.getRoleName() == "push button"]

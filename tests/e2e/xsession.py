@@ -15,6 +15,17 @@ import time
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
 
+def end(process):
+    """Asks a process of the session's to end, and makes it if it will not."""
+    if process.poll() is None:
+        process.terminate()
+        try:
+            process.wait(timeout=5)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait()
+
+
 class XSession:
     """window_manager: the command of the window manager, or None for none.
     openbox is waited for until it announces itself; any other until it has
@@ -104,13 +115,8 @@ class XSession:
 
     def stop_processes(self):
         for process in (self.wm, self.xvfb):
-            if process is not None and process.poll() is None:
-                process.terminate()
-                try:
-                    process.wait(timeout=5)
-                except subprocess.TimeoutExpired:
-                    process.kill()
-                    process.wait()
+            if process is not None:
+                end(process)
         self.wm = self.xvfb = None
 
     def close(self):
