@@ -259,13 +259,16 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
     dragMove = !edges;
     dragStart = event->globalPosition().toPoint();
     dragGeometry = geometry();
-    dragPosition = pos();
 }
 
 void TFrameWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint delta = event->globalPosition().toPoint() - dragStart;
     if (dragMove) {
-        move(dragPosition + delta);
+        // The window follows the pointer by where its client area is: move()
+        // places the window manager's frame, whose size the toolkit may
+        // learn only after the press, so the offset is read at each move.
+        const QPoint frameOffset = geometry().topLeft() - pos();
+        move(dragGeometry.topLeft() + delta - frameOffset);
         return;
     }
     if (!dragEdges)

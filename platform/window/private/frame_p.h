@@ -67,5 +67,4 @@ private:
     QRect dragGeometry;
     // Where move() puts the window: a window manager's own frame included,
     // which geometry() leaves out.
-    QPoint dragPosition;
 };
