@@ -13,8 +13,6 @@ menu, and the About dialog's texts and buttons in tab order.
 Run it with Debian's python3 (python3-pyatspi).
 """
 
-import os
-import subprocess
 import sys
 import time
 import unittest
@@ -22,56 +20,13 @@ import warnings
 
 from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, WHITE, YELLOW,
                      Game)
-from xsession import XSession, end
+from xsession import AccessibilityBus, XSession
 
 APP_NAME = "Quadrel 4"
 # Generous: a loaded machine may be slow to play a turn.
 TIMEOUT = 20
 
 PROGRAM = sys.argv[1]
-
-
-class AccessibilityBus:
-    """A session bus for the X session, and on it the desktop's accessibility
-    bus (the bus launcher starts the registry), with the screen-reader switch
-    on."""
-
-    def __init__(self, session):
-        self.processes = []
-        with session.log("dbus-daemon") as log:
-            daemon = subprocess.Popen(
-                ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
-                env=session.env, stdout=subprocess.PIPE, stderr=log, text=True)
-        self.processes.append(daemon)
-        address = daemon.stdout.readline().strip()
-        if not address:
-            raise AssertionError("the session bus did not start")
-        session.env["DBUS_SESSION_BUS_ADDRESS"] = address
-        with session.log("at-spi-bus-launcher") as log:
-            self.processes.append(subprocess.Popen(
-                ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                env=session.env, stdout=subprocess.DEVNULL, stderr=log))
-        # The client talks to the same buses.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DISPLAY"] = session.env["DISPLAY"]
-        from gi.repository import Gio, GLib
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        session.wait_for(lambda: self.switch_on(bus, GLib), "the accessibility bus")
-
-    @staticmethod
-    def switch_on(bus, glib):
-        try:
-            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
-                          "Set", glib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
-                                                        glib.Variant("b", True))),
-                          None, 0, 1000, None)
-            return True
-        except glib.Error:
-            return False
-
-    def close(self):
-        for process in reversed(self.processes):
-            end(process)
 
 
 class ScreenReader(unittest.TestCase):

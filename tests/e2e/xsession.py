@@ -1,8 +1,11 @@
 """A real X session for end-to-end tests: Xvfb with the openbox window
 manager, the program started in it, and the tools a person's eyes and hands
-stand in for (xdotool, xwininfo, xprop, ImageMagick's import).
+stand in for (xdotool, xwininfo, xprop, ImageMagick's import); and, for the
+tests that follow the program as a screen reader does, the session's
+accessibility bus.
 
-Standard library only.
+Standard library only, but for the accessibility bus (Debian's python3 and
+its gi).
 """
 
 import os
@@ -181,3 +184,47 @@ class Picture:
     def at(self, x, y):
         i = (y * self.width + x) * 3
         return tuple(self.raw[i:i + 3])
+
+
+class AccessibilityBus:
+    """A session bus for the X session, and on it the desktop's accessibility
+    bus (the bus launcher starts the registry), with the screen-reader switch
+    on."""
+
+    def __init__(self, session):
+        self.processes = []
+        with session.log("dbus-daemon") as log:
+            daemon = subprocess.Popen(
+                ["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                env=session.env, stdout=subprocess.PIPE, stderr=log, text=True)
+        self.processes.append(daemon)
+        address = daemon.stdout.readline().strip()
+        if not address:
+            raise AssertionError("the session bus did not start")
+        session.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        with session.log("at-spi-bus-launcher") as log:
+            self.processes.append(subprocess.Popen(
+                ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                env=session.env, stdout=subprocess.DEVNULL, stderr=log))
+        # The client talks to the same buses.
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        os.environ["DISPLAY"] = session.env["DISPLAY"]
+        from gi.repository import Gio, GLib
+        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
+        session.wait_for(lambda: self.switch_on(bus, GLib), "the accessibility bus")
+
+    @staticmethod
+    def switch_on(bus, glib):
+        try:
+            bus.call_sync("org.a11y.Bus", "/org/a11y/bus", "org.freedesktop.DBus.Properties",
+                          "Set", glib.Variant("(ssv)", ("org.a11y.Status", "ScreenReaderEnabled",
+                                                        glib.Variant("b", True))),
+                          None, 0, 1000, None)
+            return True
+        except glib.Error:
+            return False
+
+    def close(self):
+        for process in reversed(self.processes):
+            end(process)
+        self.processes[0].stdout.close()

@@ -1,0 +1,304 @@
+#!/usr/bin/python3
+"""The game played as a blind person plays it, with the desktop's screen
+reader itself (Orca) running beside it: what Orca says is read from its
+debug log, where every utterance is a timestamped SPEECH OUTPUT line.
+
+Orca runs as a person runs it, in a home of its own (fresh settings, its
+settings in memory), with speech on and no speech synthesiser to reach (it
+still logs what it would say). It is never asked to replace another Orca;
+a process namespace of its own keeps another Orca of the same user (the
+developer's own, another test's) from stopping it at start.
+
+    orca_test.py PROGRAM
+
+Run it with Debian's python3 (orca, python3-pyatspi).
+"""
+
+import datetime
+import os
+import re
+import signal
+import subprocess
+import sys
+import time
+import unittest
+
+from harness import CAPTION, Game
+from xsession import AccessibilityBus, XSession
+
+# Generous: a loaded machine may be slow to start the reader or play a turn.
+TIMEOUT = 30
+# From the key that ends a game to the ending's line in the reader's log.
+PROMPT = 0.300
+
+PROGRAM = sys.argv[1]
+
+# Read by Orca from its settings directory at start: log its INFO level
+# (every utterance, little else), a line at a time, so that a test reads an
+# utterance as it is made.
+CUSTOMIZATIONS = """\
+from orca import debug
+debug.debugLevel = debug.LEVEL_INFO
+debug.debugFile.reconfigure(line_buffering=True)
+"""
+
+# "18:57:25.945777 - SPEECH OUTPUT: 'column 4, row 1, empty.'{'established': False}"
+SPEECH = re.compile(r"(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?(?:\{.*\})?$",
+                    re.DOTALL)
+# A text spoken over several lines goes on in lines indented this far.
+CONTINUED = " " * 18
+
+
+def time_of_day(moment=None):
+    """Seconds since midnight, local time, as Orca stamps its lines."""
+    moment = moment or datetime.datetime.now()
+    return moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
+
+
+def since(earlier, later):
+    """Seconds from one time of day to another, across midnight too."""
+    return (later - earlier + 43200) % 86400 - 43200
+
+
+def plain(text):
+    """An utterance without what Orca adds to a notification's words (the
+    role before, a full stop after), to compare with the program's words."""
+    text = text.strip()
+    if text.startswith("notification "):
+        text = text[len("notification "):]
+    return text.rstrip(". ")
+
+
+class Orca:
+    """Orca in the X session, started before the program, and what it said."""
+
+    def __init__(self, session):
+        self.session = session
+        home = os.path.join(session.runtime, "orca-home")
+        dirs = {name: os.path.join(home, name.lower()) for name in
+                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")}
+        for path in dirs.values():
+            os.makedirs(path, mode=0o700)
+        os.makedirs(os.path.join(dirs["XDG_DATA_HOME"], "orca"))
+        with open(os.path.join(dirs["XDG_DATA_HOME"], "orca", "orca-customizations.py"), "w") as f:
+            f.write(CUSTOMIZATIONS)
+        env = dict(session.env, HOME=home, GSETTINGS_BACKEND="memory",
+                   SPEECHD_ADDRESS="unix_socket:" + os.path.join(home, "no-synthesiser"), **dirs)
+        self.log_path = os.path.join(home, "orca-debug.log")
+        started = time_of_day()
+        with session.log("orca") as log:
+            self.process = subprocess.Popen(
+                ["unshare", "--map-current-user", "--pid", "--fork", "--mount-proc",
+                 "--kill-child=SIGTERM", "orca", "--debug-file", self.log_path],
+                env=env, stdout=log, stderr=subprocess.STDOUT)
+        self.log = None
+        self.partial = ""
+        self.speaking = False  # whether the last line read was an utterance
+        # (time of day Orca gave, text) of every utterance so far.
+        self.said = []
+        try:
+            self.wait_for(lambda: self.after(started, "Screen reader on"), "Orca to start")
+        except BaseException:
+            self.close()
+            raise
+
+    def read(self):
+        """Takes in the lines Orca has written since the last read."""
+        if self.log is None:
+            if not os.path.exists(self.log_path):
+                return
+            self.log = open(self.log_path, errors="replace")
+        self.partial += self.log.read()
+        *lines, self.partial = self.partial.split("\n")
+        for line in lines:
+            if line.startswith(CONTINUED) and self.speaking:
+                at, _, raw = self.said[-1]
+                raw += "\n" + line[len(CONTINUED):]
+                self.said[-1] = (at, SPEECH.match(raw).group(4), raw)
+                continue
+            match = SPEECH.match(line)
+            self.speaking = match is not None
+            if match:
+                hours, minutes, seconds, text = match.groups()
+                self.said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text,
+                                  line))
+
+    def wait_for(self, condition, what, timeout=TIMEOUT):
+        """Waits for a condition on what Orca has said; says what it said
+        last when it never holds."""
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            self.read()
+            result = condition()
+            if result:
+                return result
+            if self.process.poll() is not None:
+                break
+            time.sleep(0.01)
+        heard = " | ".join(text for at, text, raw in self.said[-12:])
+        raise AssertionError(f"timed out waiting for {what}; Orca said last: {heard}")
+
+    def between(self, start, end=None):
+        """The utterances from time of day start (to end), as (delay from
+        start, text)."""
+        return [(since(start, at), text) for at, text, raw in self.said
+                if since(start, at) >= 0 and (end is None or since(end, at) < 0)]
+
+    def after(self, start, words):
+        """The first utterance from start whose words are words, as (delay,
+        text), or None."""
+        return next(((delay, text) for delay, text in self.between(start)
+                     if plain(text) == plain(words)), None)
+
+    def close(self):
+        """Ends Orca as its own signal handler expects (the namespace's
+        first process is Orca), then the namespace."""
+        if self.process.poll() is None:
+            children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
+            try:
+                with open(children) as f:
+                    for pid in f.read().split():
+                        os.kill(int(pid), signal.SIGTERM)
+            except (FileNotFoundError, ProcessLookupError):
+                pass
+            try:
+                self.process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        if self.log is not None:
+            self.log.close()
+
+
+def column_words(col, cells):
+    """The line of a column as the cursor's landing cell names it, from
+    its discs bottom to top ("G", "Y")."""
+    if len(cells) == 6:
+        return f"Column {col} is full."
+    if not cells:
+        return f"Column {col}: empty. Lands in row 1."
+    colours = ", ".join({"G": "green", "Y": "yellow"}[disc] for disc in cells)
+    return f"Column {col}: {colours}. Lands in row {len(cells) + 1}."
+
+
+TURN = re.compile(r"You played column (\d), I played column (\d)\.")
+
+
+class WithOrca(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.x = XSession()
+        cls.bus = cls.orca = cls.game = None
+        try:
+            cls.bus = AccessibilityBus(cls.x)
+            cls.orca = Orca(cls.x)
+            cls.started = time_of_day()
+            cls.game = Game(cls.x, PROGRAM)
+        except BaseException:
+            cls.tearDownClass()
+            raise
+        # Column by column, the discs bottom to top ("G", "Y").
+        cls.board = [""] * 7
+
+    @classmethod
+    def tearDownClass(cls):
+        for part in (cls.game and cls.game.kill, cls.orca and cls.orca.close,
+                     cls.bus and cls.bus.close, cls.x.close):
+            if part:
+                part()
+
+    def key(self, *keys):
+        """Types keys; returns the time of day just before they were sent."""
+        sent = time_of_day()
+        self.x.run("xdotool", "key", "--delay", "80", *keys)
+        return sent
+
+    def wait_said(self, start, words, what=None):
+        return self.orca.wait_for(lambda: self.orca.after(start, words), what or repr(words))
+
+    def cursor(self, keys_and_columns):
+        """Types cursor keys one at a time, each once the reader has said
+        the last one's line; returns, for each key, everything said from it
+        to the next key (the last key's up to its own line)."""
+        said = []
+        sent = None
+        for key, col in keys_and_columns:
+            now = self.key(key)
+            if sent is not None:
+                said.append([text for _, text in self.orca.between(sent, now)])
+            self.wait_said(now, column_words(col, self.board[col - 1]), f"{key}'s line")
+            sent = now
+        return said
+
+    def test_1_the_keys_are_read_with_the_window(self):
+        said = self.orca.wait_for(
+            lambda: (lambda lines: lines if any("Keys:" in t for t in lines) else None)(
+                [text for _, text in self.orca.between(self.started)]),
+            "the window's description")
+        spoken = " ".join(said)
+        self.assertIn(CAPTION, spoken[:spoken.index("Keys:")], "the window's title first")
+        description = spoken[spoken.index("Keys:"):]
+        for words in ("1 to 7", "Left", "Right", "Home", "End", "Down", "Return", "Space"):
+            self.assertIn(words.lower(), description.lower(), description)
+
+    def test_2_one_line_for_each_cursor_key(self):
+        # The cursor starts in the middle column. The last key only closes
+        # the one before it.
+        said = self.cursor([("Right", 5), ("Left", 4), ("Home", 1), ("End", 7), ("Left", 6)])
+        expected = [[column_words(col, "")] for col in (5, 4, 1, 7)]
+        self.assertEqual([[plain(t) for t in lines] for lines in said],
+                         [[plain(t) for t in lines] for lines in expected])
+
+    def test_3_turns_fill_a_column_and_a_press_there_is_a_draw_heard_at_once(self):
+        self.cursor([("Home", 1)])
+        while len(self.board[0]) < 6:
+            sent = self.key("Return")
+            delay, line = self.orca.wait_for(
+                lambda: next(((d, t) for d, t in self.orca.between(sent) if TURN.search(t)), None),
+                "a turn's line")
+            person, computer = map(int, TURN.search(line).groups())
+            self.assertEqual(plain(line), plain(f"You played column 1, I played column {computer}."))
+            self.board[person - 1] += "G"
+            self.board[computer - 1] += "Y"
+            # The focus follows the landing cell of the column played.
+            self.wait_said(sent, column_words(1, self.board[0]), "the column's line after a turn")
+        said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
+        self.assertEqual([plain(t) for t in said[1]], [plain("Column 1 is full.")])
+
+        sent = self.key("1")
+        delay, _ = self.wait_said(sent, "Column 1 is full. Draw.")
+        self.assertLess(delay, PROMPT)
+        self.wait_said(sent, "New game.")
+        self.board = [""] * 7
+
+    def test_4_a_win_is_heard_at_once_and_the_readers_keys_in_the_pause_are_no_moves(self):
+        self.cursor([("End", 7), ("Left", 6), ("Left", 5), ("Left", 4)])
+        for turn in range(5):
+            sent = self.key("Return")
+            delay, line = self.orca.wait_for(
+                lambda: next(((d, t) for d, t in self.orca.between(sent)
+                              if t.startswith("You played") or "notification You played" in t),
+                             None), "a turn's line")
+            if "win" in line:
+                break
+        self.assertRegex(plain(line), r"^You played column 4, I played column \d: "
+                                      r"four in a row\. I win$")
+        self.assertLess(delay, PROMPT, line)
+
+        # Orca's "read the title" in the three seconds' pause: Orca answers,
+        # the game plays nothing, the next game starts empty.
+        title_key = self.key("Insert+KP_Enter")
+        title = self.orca.wait_for(lambda: next(((d, t) for d, t in self.orca.between(title_key)
+                                                 if CAPTION in t), None), "Orca reading the title")
+        new_game = self.wait_said(title_key, "New game.")
+        print(f"ending {delay:.3f} s after its key; in the pause, the title {title[0]:.3f} s "
+              f"after its key, the new game {new_game[0]:.3f} s", file=sys.stderr)
+        probe = self.key("Right")
+        self.wait_said(probe, column_words(5, ""), "the new game's cursor line")
+        played = [text for _, text in self.orca.between(title_key) if "You played" in text]
+        self.assertEqual(played, [])
+        self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
