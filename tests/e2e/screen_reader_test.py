@@ -4,15 +4,21 @@ alone and followed from the desktop's accessibility bus alone. A real X
 session (Xvfb, openbox), a session bus with at-spi2-core's accessibility bus
 and registry, the screen-reader switch of that bus turned on as a screen
 reader turns it on, and a client reading the bus (pyatspi, as Orca does):
-the window and its title bar, the board's 42 cells before and after keyed
-turns, the line told after every turn, ending and new game, the system
-menu, and the About dialog's texts and buttons in tab order.
+the window, its keys' description and its title bar, the board's 42 cells
+before and after keyed turns (their words' rows counted from the bottom, as
+their places on the screen), the focus on the landing cell of the cursor's
+column, named by the column's line, the line told after every turn, ending
+and new game, a reader's own key taken by its keystroke listener in the
+pause after an ending, the system menu, and the About dialog's texts and
+buttons in tab order.
 
     screen_reader_test.py PROGRAM
 
 Run it with Debian's python3 (python3-pyatspi).
 """
 
+import re
+import subprocess
 import sys
 import time
 import unittest
@@ -27,6 +33,28 @@ APP_NAME = "Quadrel 4"
 TIMEOUT = 20
 
 PROGRAM = sys.argv[1]
+
+# The words of a cell, and of the cursor's landing cell: its column's line.
+CELL = re.compile(r"column (\d), row (\d), (green|yellow|empty)")
+LANDS = re.compile(r"Column (\d): ((?:green|yellow|empty)(?:, (?:green|yellow))*)\. Lands in row (\d)\.")
+FULL = re.compile(r"Column (\d) is full\.")
+# Keypad Enter's keysym: the toolkit gives it the string "Return".
+KP_ENTER = 0xFF8D
+TURN = re.compile(r"You played column (\d)\b.* I played column (\d)\b")
+
+
+def column_words(col, cells):
+    """The line of column col holding cells (G, Y bottom to top)."""
+    if len(cells) == 6:
+        return f"Column {col} is full."
+    colours = ", ".join({"G": "green", "Y": "yellow"}[disc] for disc in cells) or "empty"
+    return f"Column {col}: {colours}. Lands in row {len(cells) + 1}."
+
+
+def fits(read, board):
+    """Whether the columns read (? for a cell not told) are the board's."""
+    return all(len(a) == len(b) and all(x in ("?", y) for x, y in zip(a, b))
+               for a, b in zip(read, board))
 
 
 class ScreenReader(unittest.TestCase):
@@ -107,20 +135,69 @@ class ScreenReader(unittest.TestCase):
 
     def board(self):
         frame = self.frame(CAPTION)
-        return [child for child in frame if child.getRoleName() == "table"][0]
+        return [child for child in frame if child.name == "Board"][0]
+
+    def board_cells(self):
+        """The board's cells, wherever they are below it."""
+        found, parents = [], [self.board()]
+        while parents:
+            children = [child for parent in parents for child in parent if child is not None]
+            found += [child for child in children if child.getRoleName() != "filler"
+                      and child.childCount == 0]
+            parents = [child for child in children if child.childCount > 0]
+        return found
+
+    def place(self, cell, board_box):
+        """(column, row) of a cell by where it is on the screen, rows from
+        the bottom."""
+        box = cell.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        x, y = box.x + box.width // 2 - board_box.x, box.y + box.height // 2 - board_box.y
+        return x * 7 // board_box.width + 1, 6 - y * 6 // board_box.height
 
     def cells(self):
-        """Each column bottom to top, as the cells' words say: G, Y or ."""
-        table = self.board().queryTable()
-        columns = []
-        for col in range(7):
-            cells = ""
-            for row in range(5, -1, -1):
-                name = table.getAccessibleAt(row, col).name
-                self.assertTrue(name.startswith(f"column {col + 1}, row {6 - row}, "), name)
-                cells += {"green": "G", "yellow": "Y", "empty": "."}[name.rsplit(", ", 1)[1]]
-            columns.append(cells)
+        """Each column bottom to top, as the cells' words say: G, Y or ., and
+        ? for the cell of a full column named by its column's line. Checks
+        that each cell's words name the place it has on the screen (one
+        numbering: rows from the bottom), and a column's line against its
+        cells."""
+        board = self.board()
+        board_box = board.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
+        cells = self.board_cells()
+        self.assertEqual(len(cells), 42)
+        read, lines = {}, {}
+        for cell in cells:
+            col, row = self.place(cell, board_box)
+            if match := CELL.fullmatch(cell.name):
+                self.assertEqual((int(match[1]), int(match[2])), (col, row), cell.name)
+                read[col, row] = {"green": "G", "yellow": "Y", "empty": "."}[match[3]]
+            else:
+                line = LANDS.fullmatch(cell.name) or FULL.fullmatch(cell.name)
+                self.assertIsNotNone(line, cell.name)
+                self.assertEqual(int(line[1]), col, cell.name)
+                lines[col] = cell.name
+                read[col, row] = "." if line.re is LANDS else "?"
+                if line.re is LANDS:
+                    self.assertEqual(int(line[3]), row, cell.name)
+        self.assertEqual(len(read), 42, "two cells in one place")
+        columns = ["".join(read[col, row] for row in range(1, 7)) for col in range(1, 8)]
+        for col, line in lines.items():
+            discs = columns[col - 1].replace(".", "").replace("?", "G")
+            self.assertEqual(line, column_words(col, discs), columns)
         return columns
+
+    def focused(self):
+        """The words of the board's focused cell, or None."""
+        for cell in self.board_cells():
+            if cell.getState().contains(self.pyatspi.STATE_FOCUSED):
+                return cell.name
+        return None
+
+    def wait_focus(self, col, board, what):
+        """Waits until the focus is on col's landing cell, its words what the
+        board holds there."""
+        cells = board[col - 1].rstrip(".")
+        words = column_words(col, cells)
+        self.wait_for(lambda: self.focused() == words, f"{what}: the focus on '{words}'")
 
     def lines_after(self, start):
         return [name for at, kind, role, name in self.heard
@@ -131,24 +208,29 @@ class ScreenReader(unittest.TestCase):
             self.lines_after(start)), what)
 
     def key(self, *keys):
-        self.x.run("xdotool", "key", "--delay", "80", *keys)
+        """Types keys, taking in the client's events meanwhile (a keystroke
+        listener's answer is awaited by the program)."""
+        typing = subprocess.Popen(["xdotool", "key", "--delay", "80", *keys], env=self.x.env)
+        self.wait_for(lambda: typing.poll() is not None, f"typing {keys}")
 
     def play(self, keys, board):
         """Types keys that play one turn; returns the line told and the board
-        the cells now show, checked against the line."""
+        the cells now show, checked against the line, and the focus on the
+        landing cell of the column played."""
         start = time.monotonic()
         self.key(*keys)
         line = self.wait_for_lines(start, 1, f"the line after {keys}")[0]
-        if "played" not in line:
+        turn = TURN.match(line)
+        if not turn:
             return line, board
-        words = line.split(".")[0].split(", ")
-        person, computer = int(words[0].split()[-1]), int(words[1].split()[-1])
+        person, computer = int(turn[1]), int(turn[2])
         expected = list(board)
         for col, disc in ((person, "G"), (computer, "Y")):
             cells = expected[col - 1].rstrip(".") + disc
             expected[col - 1] = cells + "." * (6 - len(cells))
         if "win" not in line:
-            self.assertEqual(self.cells(), expected, line)
+            self.wait_focus(person, expected, line)
+            self.assertTrue(fits(self.cells(), expected), line)
             self.assertEqual(self.x.wait_for(lambda: self.shows(expected), "the turn on the screen"),
                              True, line)
         return line, expected
@@ -178,45 +260,72 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(self.app.name, APP_NAME)
         frame = self.frame(CAPTION)
         self.assertEqual(frame.getRoleName(), "frame")
+        self.assertTrue(frame.description.startswith("Keys:"), frame.description)
         buttons = [child for child in frame if child.getRoleName() == "push button"]
         self.assertEqual([b.name for b in buttons], ["System menu", "Minimize", "Close"])
         for button in buttons:
             action = button.queryAction()
             self.assertEqual([action.getName(i) for i in range(action.nActions)], ["Press"])
-        table = self.board()
-        self.assertEqual(table.name, "Board")
-        self.assertEqual((table.queryTable().nRows, table.queryTable().nColumns), (6, 7))
+        # No table: a reader would give a table's rows a numbering of its
+        # own, from the top.
+        with self.assertRaises(NotImplementedError):
+            self.board().queryTable()
         self.assertEqual(self.cells(), ["......"] * 7)
 
     def test_2_a_game_played_with_digits_ends_in_a_draw_heard_as_it_happens(self):
         # The window has the keys from its start: nothing activates it here.
         self.assertEqual(self.cursor_line(5), BLACK, "no cursor before a cursor key")
+        board = ["......"] * 7
         start = time.monotonic()
         self.key("Right")
-        self.wait_for(lambda: any(kind == "focus" and name == "column 5, row 1, empty"
+        self.wait_for(lambda: any(kind == "focus" and name == column_words(5, "")
                                   for at, kind, role, name in self.heard if at >= start),
                       "the cursor's cell focused")
         self.x.wait_for(lambda: self.cursor_line(5) == WHITE, "the cursor on the screen")
-        start = time.monotonic()
-        self.key("Home")
-        self.wait_for(lambda: any(kind == "focus" and name == "column 1, row 1, empty"
-                                  for at, kind, role, name in self.heard if at >= start),
-                      "the first column's cell focused")
-        board = ["......"] * 7
         for turn in range(4):
             line, board = self.play(["1"], board)
             self.assertTrue(line.startswith("You played column 1, I played column "), line)
         self.assertNotIn(".", board[0], "column 1 is full")
+        self.assertEqual(self.focused(), "Column 1 is full.")
+        self.assertTrue(fits(self.cells(), board))
 
+        # In the pause after the ending, keypad Enter is a reader's own key:
+        # a reader's listener takes it, and the game plays nothing.
+        taken = []
+        def reader(event):
+            if event.id != KP_ENTER:
+                return False
+            if event.type == self.pyatspi.KEY_PRESSED_EVENT:
+                taken.append(time.monotonic())
+            return True
         start = time.monotonic()
         self.key("1")
-        self.wait_for_lines(start, 2, "the ending and the new game")
+        self.wait_for_lines(start, 1, "the ending")
+        self.pyatspi.Registry.registerKeystrokeListener(reader, synchronous=True, preemptive=True)
+        try:
+            typed = time.monotonic()
+            self.key("KP_Enter")
+            self.wait_for(lambda: taken, "keypad Enter at the reader")
+            self.wait_for_lines(start, 2, "the new game")
+        finally:
+            self.pyatspi.Registry.deregisterKeystrokeListener(reader)
         (draw_at, draw), (new_at, new) = [(at, name) for at, kind, role, name in self.heard
                                           if role == "notification" and at >= start][:2]
         self.assertEqual(draw, "Column 1 is full. Draw.")
         self.assertEqual(new, "New game.")
         self.assertGreater(new_at - draw_at, 2.5, "the ending was heard as the pause began")
+        self.assertLess(typed, new_at, "keypad Enter was typed in the pause")
+        print(f"keypad Enter at the reader {taken[0] - typed:.3f} s after it was typed, "
+              f"{new_at - taken[0]:.3f} s before the new game", file=sys.stderr)
+        # Whatever the pause held back has been played before a key typed now.
+        probe = time.monotonic()
+        self.key("Home")
+        self.wait_focus(1, ["......"] * 7, "the cursor in the new game")
+        self.assertEqual(self.lines_after(new_at)[1:], [], "a turn from the reader's key")
         self.assertEqual(self.cells(), ["......"] * 7)
+        self.assertEqual(self.x.wait_for(lambda: self.shows(["......"] * 7), "an empty board"),
+                         True)
+        self.assertLess(new_at, probe)
 
     def test_3_a_game_played_with_the_cursor_is_won_by_the_computer(self):
         self.x.run("xdotool", "windowactivate", "--sync", self.window)
@@ -229,14 +338,20 @@ class ScreenReader(unittest.TestCase):
             lines.append(line)
         self.assertTrue(all(l.startswith("You played column 4, I played column ") for l in lines),
                         lines)
-        self.assertTrue(lines[-1].endswith(". I win."), lines)
+        self.assertRegex(lines[-1], r"^You played column 4, I played column \d: "
+                                    r"four in a row\. I win\.$")
         self.assertTrue(all("win" not in l for l in lines[:-1]), lines)
         # A key typed during the pause waits, and is the new game's first move.
         self.key("5")
         told = self.wait_for_lines(start, 3, "the new game and its first turn")
         self.assertEqual(told[1], "New game.")
         self.assertTrue(told[2].startswith("You played column 5, "), told)
-        self.assertEqual(self.cells()[4], "G.....")
+        person, computer = map(int, TURN.match(told[2]).groups())
+        board = ["......"] * 7
+        board[4] = "G....."
+        board[computer - 1] = board[computer - 1].replace(".", "Y", 1)
+        self.wait_focus(5, board, "the digit's column")
+        self.assertTrue(fits(self.cells(), board))
 
     def test_4_the_system_menu_and_the_about_dialog(self):
         menu_button = [c for c in self.frame(CAPTION) if c.name == "System menu"][0]
