@@ -299,6 +299,19 @@ class WithOrca(unittest.TestCase):
         self.assertEqual(played, [])
         self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
 
+    def test_5_the_system_menu_is_told_as_it_opens(self):
+        sent = self.key("shift+F10")
+        self.orca.wait_for(lambda: any("menu" in text.lower() for _, text in self.orca.between(sent)),
+                           "the menu told")
+        sent = self.key("Up")
+        delay, item = self.orca.wait_for(
+            lambda: next(((d, t) for d, t in self.orca.between(sent) if t.startswith("Close")),
+                         None), "the last item")
+        self.assertNotIn("\t", item)
+        sent = self.key("Escape")
+        self.orca.wait_for(lambda: any(CAPTION in text for _, text in self.orca.between(sent)),
+                           "the window again")
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
