@@ -53,10 +53,14 @@ void TForm1::FormCreate(TObject*) {
     StatusText = "QUADREL 4";
     ClearBoard();
     DrawBoard();
-    // Screen readers read the board as a table, its top row first.
-    SetAccessibleGrid(Handle(),
-                      {"Board", ROW_COUNT, COLUMN_COUNT, CellW, CellH,
-                       [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
+    // Screen readers meet the board cell by cell, its top row first, and the
+    // window tells them how to play without a mouse.
+    SetAccessibleGrid(
+        Handle(), {"Board", ROW_COUNT, COLUMN_COUNT,
+                   [this](int row, int column) { return CellRect(column + 1, ROW_COUNT - row); },
+                   [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
+    SetAccessibleDescription(Handle(), KeysWords());
+    followCursor();
 }
 
 // The start-up timer runs once: it resets the board and switches itself off.
@@ -107,75 +111,76 @@ void tell(TForm1& form, const std::string& line) {
     Announce(form.Handle(), line);
 }
 
-// Announces the end of a game over the final position, holds it for three
-// seconds, then leaves an empty board under the same banner until the next
-// press.
-void EndGame(TForm1& form, const char* banner, int cue, const std::string& line) {
-    StatusText = banner;
-    PlayCue(cue);
-    DrawStatusText();
-    tell(form, line);
-    Sleep(GAME_END_PAUSE_MS);
-    form.Idle = true;
-    ClearBoard();
-    form.DrawBoard();
-    tell(form, NewGameWords());
-}
-
-// A press of the mouse carries its button in Shift; a turn played from the
-// keyboard comes with none.
-bool pressedWithMouse(TShiftState shift) {
-    return shift.Contains(ssLeft) || shift.Contains(ssRight) || shift.Contains(ssMiddle);
-}
-
-// The column cursor: a white frame two pixels wide just inside the column's
-// edges. It lies on the cells' black corners and the blue rings' outer
-// edges, so it stands out whatever the column holds, and never on a disc,
-// which starts three pixels in.
-void drawColumnCursor(TCanvas& picture, std::int32_t col, std::int32_t cellW, std::int32_t cellH) {
-    const int x1 = (col - 1) * cellW, x2 = col * cellW;
-    const int y1 = cellH, y2 = (ROW_COUNT + 1) * cellH;
-    picture.Brush->Color = clWhite;
-    picture.Pen->Color = clWhite;
+// The column cursor: a lime frame two pixels wide just inside the column's
+// edges, on the cells' black corners and the blue rings' outer edges, never
+// on a disc, which starts three pixels in; lime, so that it stands out from
+// the board and from the window's light border alike. A dot of the
+// person's green marks the cell a disc dropped there would land in.
+void drawColumnCursor(TCanvas& picture, const TCellRect& top, const TCellRect& bottom,
+                      const TCellRect* landing) {
+    const int x1 = top.Left, x2 = top.Left + top.Width;
+    const int y1 = top.Top, y2 = bottom.Top + bottom.Height;
+    picture.Brush->Color = clLime;
+    picture.Pen->Color = clLime;
     picture.Rectangle(x1 + 1, y1 + 1, x1 + 3, y2 - 1);
     picture.Rectangle(x2 - 3, y1 + 1, x2 - 1, y2 - 1);
     picture.Rectangle(x1 + 1, y1 + 1, x2 - 1, y1 + 3);
     picture.Rectangle(x1 + 1, y2 - 3, x2 - 1, y2 - 1);
     picture.Pen->Color = clBlack;
+    if (landing != nullptr) {
+        const int cx = landing->Left + landing->Width / 2, cy = landing->Top + landing->Height / 2;
+        const int r = landing->Height / 6;
+        picture.Brush->Color = clGreen;
+        picture.Ellipse(cx - r, cy - r, cx + r, cy + r);
+    }
 }
 
 } // namespace
 
-// One press is one whole turn: the person's disc, the computer's reply and
-// the judgement. Only X picks the column; every button plays. The platform
-// holds back presses that arrive while this runs (the search lets events
-// run), so a turn never starts on a board that carries another turn's trial
-// discs.
-void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState Shift, int X, int Y) {
-    // While a button is held the window keeps the mouse, so a press of
-    // another button outside the client area (beside it, on the title bar,
-    // below the window) arrives here too: it is no move.
+// The picture is seven cells wide and seven bands high: a band over each
+// board row, and one on top never painted and never shown, which the block
+// copy puts above the client area.
+TCellRect TForm1::CellRect(std::int32_t Col, std::int32_t Row) const {
+    return {(Col - 1) * CellW, (ROW_COUNT - Row) * CellH, CellW, CellH};
+}
+
+// The client area's last pixel column lies past the seventh cell's width; it
+// still belongs to column 7.
+std::int32_t TForm1::columnAt(int X) const {
+    return std::min(X / CellW + 1, COLUMN_COUNT);
+}
+
+// A press plays the column under it. While a button is held the window keeps
+// the mouse, so a press of another button outside the client area (beside
+// it, on the title bar, below the window) arrives here too: it is no move.
+// Every button plays; a press takes the keyboard's cursor away.
+void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) {
     if (X < 0 || X >= ClientWidth() || Y < 0 || Y >= ClientHeight())
         return;
-    if (cursorShown && pressedWithMouse(Shift)) {
+    if (cursorShown) {
         cursorShown = false;
         DrawBoard();
     }
+    playTurn(columnAt(X));
+}
+
+// One turn is the person's disc, the computer's reply and the judgement. The
+// platform holds back presses and keys that arrive while this runs (the
+// search lets events run), so a turn never starts on a board that carries
+// another turn's trial discs.
+void TForm1::playTurn(std::int32_t Col) {
     PlayCue(POP_CUE);
     StatusText.clear();
     PlayerColour = clGreen;
     Idle = false;
-    // The client area's last pixel column lies past the seventh cell's
-    // width; it still belongs to column 7.
-    const std::int32_t col = std::min(X / CellW + 1, COLUMN_COUNT);
     std::int32_t top = ROW_COUNT;
-    while (top > 0 && CheckedCell(col, top) == clWhite)
+    while (top > 0 && CheckedCell(Col, top) == clWhite)
         --top;
     if (top == ROW_COUNT) {
-        EndGame(*this, DRAW_BANNER, DRAW_CUE, DrawWords(col));
+        endGame(DRAW_BANNER, DRAW_CUE, DrawWords(Col));
         return;
     }
-    CheckedCell(col, top + 1) = PlayerColour;
+    CheckedCell(Col, top + 1) = PlayerColour;
     DrawBoard();
     Update();
 
@@ -190,13 +195,31 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState Shift, int X, i
     // reply that completes two fours of the computer's at once is worth far
     // more than FOUR_VALUE and is still the computer's win.
     const std::int32_t value = EvaluatePosition();
-    const std::string turn = TurnWords(col, BestCol);
-    if (value <= PERSON_FOUR_VALUE)
-        EndGame(*this, PERSON_WINS_BANNER, PERSON_WINS_CUE, turn + " " + PersonWinsWords());
-    else if (value > COMPUTER_WINS_ABOVE)
-        EndGame(*this, COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, turn + " " + ComputerWinsWords());
-    else
-        tell(*this, turn);
+    if (value <= PERSON_FOUR_VALUE) {
+        endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(Col, BestCol));
+    } else if (value > COMPUTER_WINS_ABOVE) {
+        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, ComputerWinsWords(Col, BestCol));
+    } else {
+        followCursor();
+        tell(*this, TurnWords(Col, BestCol));
+    }
+}
+
+// Announces the end of a game over the final position, holds it for three
+// seconds, then leaves an empty board under the same banner until the next
+// press.
+void TForm1::endGame(const char* Banner, int Cue, const std::string& Line) {
+    StatusText = Banner;
+    PlayCue(Cue);
+    DrawStatusText();
+    followCursor();
+    tell(*this, Line);
+    Sleep(GAME_END_PAUSE_MS);
+    Idle = true;
+    ClearBoard();
+    DrawBoard();
+    followCursor();
+    tell(*this, NewGameWords());
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
@@ -204,9 +227,11 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
         return;
     if (Key >= '1' && Key < '1' + COLUMN_COUNT) {
-        playColumn(Key - '0');
+        cursorCol = Key - '0';
+        playTurn(cursorCol);
     } else if (Key > VK_NUMPAD0 && Key <= VK_NUMPAD0 + COLUMN_COUNT) {
-        playColumn(Key - VK_NUMPAD0);
+        cursorCol = Key - VK_NUMPAD0;
+        playTurn(cursorCol);
     } else if (Key == VK_LEFT) {
         moveCursor(std::max(cursorCol - 1, 1));
     } else if (Key == VK_RIGHT) {
@@ -217,36 +242,35 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
         moveCursor(COLUMN_COUNT);
     } else if (Key == VK_DOWN || Key == VK_RETURN || Key == VK_SPACE) {
         cursorShown = true;
-        playColumn(cursorCol);
+        playTurn(cursorCol);
     } else {
         return;
     }
     Key = 0;
 }
 
-// The turn a press in the middle of the column plays.
-void TForm1::playColumn(std::int32_t Col) {
-    cursorCol = Col;
-    Image1MouseDown(this, mbLeft, TShiftState(), (Col - 1) * CellW + CellW / 2, 0);
-}
-
-// The cursor is drawn on its new column, and a screen reader reads the cell
-// a disc dropped there would land in (the top cell of a full column).
 void TForm1::moveCursor(std::int32_t Col) {
     cursorCol = Col;
     cursorShown = true;
     DrawBoard();
-    const std::int32_t landing = std::min(LandingRow(Col), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - landing, Col - 1);
+    followCursor();
+}
+
+// The one place the screen reader's focus is set: on the cell a disc dropped
+// in the cursor's column would land in (the top cell of a full column),
+// saying what the column holds. Run after every key, drop, turn, ending and
+// new game, so the reader is always where the cursor is.
+void TForm1::followCursor() {
+    const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
+    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol));
 }
 
 void TForm1::DrawBoard() {
     TCanvas* picture = Image1->Canvas();
-    // The picture is seven cells wide and seven bands high: a band over
-    // each board row, and one on top (j = 0) never painted and never shown.
     CellW = Image1->Width() / COLUMN_COUNT;
     CellH = Image1->Height() / (ROW_COUNT + 1);
-    // Screen row j = 1 is the top; it shows board row ROW_COUNT + 1 - j.
+    // Screen row j = 1 is the top; it shows board row ROW_COUNT + 1 - j, one
+    // band below the cell's place in the client area.
     for (int i = 1; i <= COLUMN_COUNT; ++i) {
         for (int j = 1; j <= ROW_COUNT; ++j) {
             const int x1 = (i - 1) * CellW, y1 = j * CellH, x2 = i * CellW, y2 = (j + 1) * CellH;
@@ -260,11 +284,21 @@ void TForm1::DrawBoard() {
             picture->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
         }
     }
-    if (cursorShown)
-        drawColumnCursor(*picture, cursorCol, CellW, CellH);
-    // Fixed numbers: the block is taller than the picture and the window cuts
-    // off what falls below its client area.
-    BitBlt(Canvas()->Handle(), 0, -78, 750, 600, picture->Handle(), 0, 0, SRCCOPY);
+    if (cursorShown) {
+        const auto inPicture = [this](std::int32_t row) {
+            TCellRect cell = CellRect(cursorCol, row);
+            cell.Top += CellH;
+            return cell;
+        };
+        const std::int32_t landing = LandingRow(cursorCol);
+        const TCellRect landingCell = inPicture(std::min(landing, ROW_COUNT));
+        drawColumnCursor(*picture, inPicture(ROW_COUNT), inPicture(1),
+                         landing == FULL_COLUMN ? nullptr : &landingCell);
+    }
+    // The picture's top band goes above the client area. Fixed size: the
+    // block is taller than the picture and the window cuts off what falls
+    // below its client area.
+    BitBlt(Canvas()->Handle(), 0, -CellH, 750, 600, picture->Handle(), 0, 0, SRCCOPY);
     DrawStatusText();
 }
 

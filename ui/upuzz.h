@@ -14,6 +14,7 @@
 #include "platform/components/image.h"
 #include "platform/components/menu.h"
 #include "platform/components/timer.h"
+#include "platform/window/accessibility.h"
 #include "ui/sys_menu.h"
 
 class TForm1 : public TForm, public TSearchFields {
@@ -47,11 +48,20 @@ public:
     // one block, then writes the banner over it.
     void DrawBoard();
 
+    // Where a cell (Row 1 at the bottom) lies in the client area, as DrawBoard
+    // puts it there: the one account of the board's geometry, which drawing,
+    // presses and screen readers all go by.
+    TCellRect CellRect(std::int32_t Col, std::int32_t Row) const;
+
     static const TPublished& Published();
 
 private:
-    void playColumn(std::int32_t Col);
+    std::int32_t columnAt(int X) const;
+    // One whole turn in column Col, for a press and a key alike.
+    void playTurn(std::int32_t Col);
+    void endGame(const char* Banner, int Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
+    void followCursor();
 
     // The keyboard's column cursor: drawn once a cursor key has been used,
     // until the mouse is pressed in the board.

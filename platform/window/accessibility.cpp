@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "accessibility_p.h"
+#include "client_area_p.h"
 #include "frame_p.h"
 #include "platform/window/accessibility_qt.h"
 #include "platform/window/window_qt.h"
@@ -23,42 +24,40 @@ QString text(const std::string& value) {
 
 // ---- the grid of a client area ------------------------------------------------
 
+} // namespace
+
 // What the window's owner said of its client area, kept with the client
 // area's widget and gone with it.
-class TClientState : public QObject {
+class TClientAccessibility : public QObject {
 public:
-    explicit TClientState(QWidget* client) : QObject(client) {}
+    explicit TClientAccessibility(QWidget* client) : QObject(client) {}
     bool HasGrid = false;
     TAccessibleGrid Grid;
     int FocusRow = -1;
     int FocusColumn = -1;
+    QString FocusWords;
     std::vector<QPointer<QWidget>> ReadingOrder;
 };
 
-TClientState* clientStateOf(const QWidget* client) {
-    for (QObject* child : client->children())
-        if (auto* state = dynamic_cast<TClientState*>(child))
-            return state;
-    return nullptr;
+namespace {
+
+TClientAccessibility& accessibilityOf(HWND__& window) {
+    if (window.Accessibility == nullptr)
+        window.Accessibility = new TClientAccessibility(window.Client);
+    return *window.Accessibility;
 }
 
-TClientState& makeClientState(QWidget* client) {
-    TClientState* state = clientStateOf(client);
-    return state != nullptr ? *state : *new TClientState(client);
-}
-
-const TClientState* gridStateOf(const QWidget* client) {
-    const TClientState* state = clientStateOf(client);
-    return state != nullptr && state->HasGrid ? state : nullptr;
-}
+// The cell objects are a reader's way around the board: each says what it
+// holds, the focused one what the keyboard's cursor is on.
+constexpr QAccessible::Role CELL_ROLE = QAccessible::Cell;
 
 class TGridAccessible;
 
 // One cell: its words, its place, and whether the keyboard's cursor is on it.
-class TCellAccessible : public QAccessibleInterface, public QAccessibleTableCellInterface {
+class TCellAccessible : public QAccessibleInterface {
 public:
-    TCellAccessible(TGridAccessible& table, int row, int column)
-        : tableInterface(table), row(row), column(column) {}
+    TCellAccessible(TGridAccessible& grid, int row, int column)
+        : gridInterface(grid), row(row), column(column) {}
 
     bool isValid() const override;
     QObject* object() const override { return nullptr; }
@@ -71,112 +70,100 @@ public:
     QString text(QAccessible::Text t) const override;
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override;
-    QAccessible::Role role() const override { return QAccessible::Cell; }
+    QAccessible::Role role() const override { return CELL_ROLE; }
     QAccessible::State state() const override;
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        return type == QAccessible::TableCellInterface
-                   ? static_cast<QAccessibleTableCellInterface*>(this)
-                   : nullptr;
-    }
 
-    bool isSelected() const override;
-    QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-    QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-    int columnIndex() const override { return column; }
-    int rowIndex() const override { return row; }
-    int columnExtent() const override { return 1; }
-    int rowExtent() const override { return 1; }
-    QAccessibleInterface* table() const override;
+    int Row() const { return row; }
+    int Column() const { return column; }
+    const TGridAccessible& Grid() const { return gridInterface; }
 
 private:
-    TGridAccessible& tableInterface;
+    TGridAccessible& gridInterface;
     const int row, column;
 };
 
-// A client area: a table of its grid's cells where the window's owner set a
-// grid, a plain client area otherwise. Its controls (and the lines told)
-// follow the cells among its children.
-class TGridAccessible : public QAccessibleWidget, public QAccessibleTableInterface {
+// A client area: its grid's cells where the window's owner set a grid, a
+// plain client area otherwise. Its controls (and the lines told) follow the
+// cells among its children.
+class TGridAccessible : public QAccessibleWidget {
 public:
-    explicit TGridAccessible(QWidget* client) : QAccessibleWidget(client, QAccessible::Client) {}
+    explicit TGridAccessible(TClientWidget* client)
+        : QAccessibleWidget(client, QAccessible::Client), client(*client) {}
     ~TGridAccessible() override {
         for (QAccessible::Id id : cellIds)
             if (id != 0)
                 QAccessible::deleteAccessibleInterface(id);
     }
 
-    const TClientState* grid() const { return gridStateOf(widget()); }
-    int cellCount() const { return grid() != nullptr ? rowCount() * columnCount() : 0; }
+    const TClientAccessibility* grid() const {
+        const TClientAccessibility* state = client.Window().Accessibility;
+        return state != nullptr && state->HasGrid ? state : nullptr;
+    }
+    int rows() const { return grid() != nullptr ? grid()->Grid.Rows : 0; }
+    int columns() const { return grid() != nullptr ? grid()->Grid.Columns : 0; }
+    int cellCount() const { return rows() * columns(); }
     QRect cellRect(int row, int column) const {
-        const TAccessibleGrid& g = grid()->Grid;
-        const QPoint origin = widget()->mapToGlobal(QPoint(0, 0));
-        return {origin.x() + column * g.CellWidth, origin.y() + row * g.CellHeight, g.CellWidth,
-                g.CellHeight};
+        const TCellRect cell = grid()->Grid.CellRect(row, column);
+        return {widget()->mapToGlobal(QPoint(cell.Left, cell.Top)), QSize(cell.Width, cell.Height)};
     }
     bool shown() const { return widget()->isVisible(); }
     bool isFocus(int row, int column) const {
-        const TClientState* g = grid();
+        const TClientAccessibility* g = grid();
         return g != nullptr && g->FocusRow == row && g->FocusColumn == column;
     }
-
-    QAccessible::Role role() const override {
-        return grid() != nullptr ? QAccessible::Table : QAccessibleWidget::role();
+    QString cellText(int row, int column) const {
+        const TClientAccessibility* g = grid();
+        if (g == nullptr)
+            return {};
+        if (isFocus(row, column))
+            return g->FocusWords;
+        return g->Grid.CellText ? ::text(g->Grid.CellText(row, column)) : QString();
     }
+
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name && grid() != nullptr)
             return ::text(grid()->Grid.Name);
         return QAccessibleWidget::text(t);
     }
-    void* interface_cast(QAccessible::InterfaceType type) override {
-        if (type == QAccessible::TableInterface && grid() != nullptr)
-            return static_cast<QAccessibleTableInterface*>(this);
-        return QAccessibleWidget::interface_cast(type);
-    }
     int childCount() const override { return cellCount() + QAccessibleWidget::childCount(); }
     QAccessibleInterface* child(int index) const override {
-        const int cells = cellCount(), columns = columnCount();
+        const int cells = cellCount();
         if (index < 0)
             return nullptr;
-        if (index < cells && columns > 0)
-            return cellAt(index / columns, index % columns);
+        if (index < cells)
+            return cellAt(index / columns(), index % columns());
         return controls().value(index - cells);
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
         if (auto* cell = dynamic_cast<const TCellAccessible*>(child))
-            return cell->table() == this ? cell->rowIndex() * columnCount() + cell->columnIndex()
-                                         : -1;
+            return &cell->Grid() == this ? cell->Row() * columns() + cell->Column() : -1;
         const qsizetype index = controls().indexOf(const_cast<QAccessibleInterface*>(child));
         return index < 0 ? -1 : cellCount() + static_cast<int>(index);
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        if (grid() != nullptr) {
-            for (int row = 0; row < rowCount(); ++row)
-                for (int column = 0; column < columnCount(); ++column)
-                    if (cellRect(row, column).contains(x, y))
-                        return cellAt(row, column);
-        }
+        for (int row = 0; row < rows(); ++row)
+            for (int column = 0; column < columns(); ++column)
+                if (cellRect(row, column).contains(x, y))
+                    return cellAt(row, column);
         return QAccessibleWidget::childAt(x, y);
     }
     QAccessibleInterface* focusChild() const override {
-        const TClientState* g = grid();
+        const TClientAccessibility* g = grid();
         if (g != nullptr && g->FocusRow >= 0)
             return cellAt(g->FocusRow, g->FocusColumn);
         return QAccessibleWidget::focusChild();
     }
 
-    QAccessibleInterface* caption() const override { return nullptr; }
-    QAccessibleInterface* summary() const override { return nullptr; }
-    QAccessibleInterface* cellAt(int row, int column) const override {
-        if (grid() == nullptr || row < 0 || row >= rowCount() || column < 0 ||
-            column >= columnCount())
+    QAccessibleInterface* cellAt(int row, int column) const {
+        if (row < 0 || row >= rows() || column < 0 || column >= columns())
             return nullptr;
         const std::size_t index =
-            static_cast<std::size_t>(row) * static_cast<std::size_t>(columnCount()) +
+            static_cast<std::size_t>(row) * static_cast<std::size_t>(columns()) +
             static_cast<std::size_t>(column);
         if (cellIds.size() <= index)
             cellIds.resize(index + 1, 0);
         if (cellIds[index] == 0) {
-            // The toolkit's registry owns it from here; the table deletes it
+            // The toolkit's registry owns it from here; the grid deletes it
             // by its id (which the analyser cannot follow).
             auto cell =
                 std::make_unique<TCellAccessible>(const_cast<TGridAccessible&>(*this), row, column);
@@ -185,29 +172,6 @@ public:
         }
         return QAccessible::accessibleInterface(cellIds[index]);
     }
-    int selectedCellCount() const override { return focused() != nullptr ? 1 : 0; }
-    QList<QAccessibleInterface*> selectedCells() const override {
-        if (QAccessibleInterface* cell = focused())
-            return {cell};
-        return {};
-    }
-    QString columnDescription(int column) const override {
-        return QStringLiteral("column %1").arg(column + 1);
-    }
-    QString rowDescription(int row) const override { return QStringLiteral("row %1").arg(row + 1); }
-    int selectedColumnCount() const override { return 0; }
-    int selectedRowCount() const override { return 0; }
-    int columnCount() const override { return grid() != nullptr ? grid()->Grid.Columns : 0; }
-    int rowCount() const override { return grid() != nullptr ? grid()->Grid.Rows : 0; }
-    QList<int> selectedColumns() const override { return {}; }
-    QList<int> selectedRows() const override { return {}; }
-    bool isColumnSelected(int) const override { return false; }
-    bool isRowSelected(int) const override { return false; }
-    bool selectRow(int) override { return false; }
-    bool selectColumn(int) override { return false; }
-    bool unselectRow(int) override { return false; }
-    bool unselectColumn(int) override { return false; }
-    void modelChange(QAccessibleTableModelChangeEvent*) override {}
 
 private:
     // The controls, those with a place in the reading order first.
@@ -215,7 +179,7 @@ private:
         QList<QAccessibleInterface*> made;
         for (int i = 0; i < QAccessibleWidget::childCount(); ++i)
             made.append(QAccessibleWidget::child(i));
-        const TClientState* state = clientStateOf(widget());
+        const TClientAccessibility* state = client.Window().Accessibility;
         if (state == nullptr || state->ReadingOrder.empty())
             return made;
         QList<QAccessibleInterface*> ordered;
@@ -228,52 +192,37 @@ private:
                 ordered.append(child);
         return ordered;
     }
-    QAccessibleInterface* focused() const {
-        const TClientState* g = grid();
-        return g != nullptr && g->FocusRow >= 0 ? cellAt(g->FocusRow, g->FocusColumn) : nullptr;
-    }
 
+    TClientWidget& client;
     mutable std::vector<QAccessible::Id> cellIds;
 };
 
 bool TCellAccessible::isValid() const {
-    return tableInterface.isValid() && tableInterface.grid() != nullptr &&
-           row < tableInterface.rowCount() && column < tableInterface.columnCount();
+    return gridInterface.isValid() && gridInterface.grid() != nullptr &&
+           row < gridInterface.rows() && column < gridInterface.columns();
 }
 
 QWindow* TCellAccessible::window() const {
-    return tableInterface.window();
+    return gridInterface.window();
 }
 
 QAccessibleInterface* TCellAccessible::parent() const {
-    return &tableInterface;
-}
-
-QAccessibleInterface* TCellAccessible::table() const {
-    return &tableInterface;
+    return &gridInterface;
 }
 
 QString TCellAccessible::text(QAccessible::Text t) const {
-    const TClientState* g = tableInterface.grid();
-    if (t != QAccessible::Name || g == nullptr || !g->Grid.CellText)
-        return {};
-    return ::text(g->Grid.CellText(row, column));
+    return t == QAccessible::Name ? gridInterface.cellText(row, column) : QString();
 }
 
 QRect TCellAccessible::rect() const {
-    return tableInterface.grid() != nullptr ? tableInterface.cellRect(row, column) : QRect();
-}
-
-bool TCellAccessible::isSelected() const {
-    return tableInterface.isFocus(row, column);
+    return gridInterface.grid() != nullptr ? gridInterface.cellRect(row, column) : QRect();
 }
 
 QAccessible::State TCellAccessible::state() const {
     QAccessible::State state;
     state.focusable = true;
-    state.selectable = true;
-    state.focused = state.selected = tableInterface.isFocus(row, column);
-    state.invisible = !tableInterface.shown();
+    state.focused = gridInterface.isFocus(row, column);
+    state.invisible = !gridInterface.shown();
     return state;
 }
 
@@ -297,8 +246,8 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
         return nullptr;
     if (auto* frame = dynamic_cast<TFrameWidget*>(widget))
         return NewFrameAccessible(*frame);
-    if (dynamic_cast<TClientWidget*>(widget) != nullptr)
-        return new TGridAccessible(widget);
+    if (auto* client = dynamic_cast<TClientWidget*>(widget))
+        return new TGridAccessible(client);
     if (dynamic_cast<TAnnouncement*>(widget) != nullptr)
         return new QAccessibleWidget(widget, QAccessible::Notification);
     return nullptr;
@@ -317,29 +266,50 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid) {
     HWND__* window = FindWindowHandle(Window);
     if (window == nullptr)
         return;
-    TClientState& state = makeClientState(window->Client);
+    TClientAccessibility& state = accessibilityOf(*window);
     state.HasGrid = true;
     state.Grid = std::move(Grid);
 }
 
 void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
-    TClientState& state = makeClientState(&Client);
+    auto* client = dynamic_cast<TClientWidget*>(&Client);
+    if (client == nullptr)
+        return;
+    TClientAccessibility& state = accessibilityOf(client->Window());
     state.ReadingOrder.assign(Controls.begin(), Controls.end());
 }
 
-void FocusAccessibleCell(HWND Window, int Row, int Column) {
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words) {
     HWND__* window = FindWindowHandle(Window);
-    TClientState* state = window != nullptr ? clientStateOf(window->Client) : nullptr;
+    TClientAccessibility* state = window != nullptr ? window->Accessibility : nullptr;
     if (state == nullptr || !state->HasGrid)
+        return;
+    const QString words = text(Words);
+    if (state->FocusRow == Row && state->FocusColumn == Column && state->FocusWords == words)
         return;
     state->FocusRow = Row;
     state->FocusColumn = Column;
-    QAccessibleInterface* client = QAccessible::queryAccessibleInterface(window->Client);
-    QAccessibleTableInterface* table = client != nullptr ? client->tableInterface() : nullptr;
-    if (QAccessibleInterface* cell = table != nullptr ? table->cellAt(Row, Column) : nullptr) {
+    state->FocusWords = words;
+    if (!QAccessible::isActive())
+        return;
+    auto* grid =
+        dynamic_cast<TGridAccessible*>(QAccessible::queryAccessibleInterface(window->Client));
+    if (QAccessibleInterface* cell = grid != nullptr ? grid->cellAt(Row, Column) : nullptr) {
         QAccessibleEvent focus(cell, QAccessible::Focus);
         QAccessible::updateAccessibility(&focus);
     }
+}
+
+void TellOpened(QWidget& Widget) {
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent opened(&Widget, QAccessible::Focus);
+    QAccessible::updateAccessibility(&opened);
+}
+
+void SetAccessibleDescription(HWND Window, const std::string& Text) {
+    if (HWND__* window = FindWindowHandle(Window))
+        window->Frame->setAccessibleDescription(text(Text));
 }
 
 void Announce(HWND Window, const std::string& Text) {

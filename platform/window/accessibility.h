@@ -13,24 +13,40 @@
 
 #include "platform/base/win_types.h"
 
+// A cell's place in the client area, in its pixels.
+struct TCellRect {
+    int Left = 0;
+    int Top = 0;
+    int Width = 0;
+    int Height = 0;
+};
+
 struct TAccessibleGrid {
     std::string Name;
     // Row 0 is the top row, column 0 the left column.
     int Rows = 0;
     int Columns = 0;
-    // Cells lie side by side from the client area's top-left corner.
-    int CellWidth = 0;
-    int CellHeight = 0;
-    // What a cell holds, in words; asked for whenever a reader asks.
+    // Where a cell lies, and what it holds in words; asked for whenever a
+    // reader asks.
+    std::function<TCellRect(int Row, int Column)> CellRect;
     std::function<std::string(int Row, int Column)> CellText;
 };
 
-// Shows the window's client area to screen readers as Grid, a table.
+// Shows the window's client area to screen readers as Grid: its cells, each
+// an object a reader can reach and read (flat review, or by the pointer).
+// It is no table: a reader would read a whole row at a move between rows,
+// and count rows its own way.
 void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid);
 
-// The cell the keyboard's cursor is on: it becomes the focused and selected
-// cell, and a screen reader reads it out.
-void FocusAccessibleCell(HWND Window, int Row, int Column);
+// The cell that has the keyboard's attention: it becomes the focused cell,
+// saying Words while it has the focus, and a screen reader reads them out.
+// Focusing the cell that has the focus again with the same words tells the
+// reader nothing new.
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words);
+
+// What a screen reader reads with the window, after its name; nothing on
+// the screen shows it.
+void SetAccessibleDescription(HWND Window, const std::string& Text);
 
 // Tells screen readers one short line now, as a notification. Each line is
 // an object of its own, so a reader that asks for it late (the thread may be

@@ -1,5 +1,7 @@
 #include "frame_p.h"
 
+#include "accessibility_p.h"
+
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -399,6 +401,7 @@ void installFrameKeys() {
         auto* keys = new TFrameKeys;
         keys->setParent(qApp);
         qApp->installEventFilter(keys);
+        InstallReaderPause();
         return true;
     }();
     (void)installed;

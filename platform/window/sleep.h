@@ -1,7 +1,9 @@
 #pragma once
 // A blocking wait. Drawing already made on any form's canvas is put on the
 // screen first, so it stays visible during the wait. Nothing is handled
-// meanwhile, except a screen reader's questions about what it was told.
+// meanwhile but, while a screen reader listens, queued calls, the way the
+// reader's questions and its answers about keys arrive; everything else
+// waits its turn until the wait is over (platform/window/accessibility_p.h).
 
 #include <functional>
 

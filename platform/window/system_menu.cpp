@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "accessibility_p.h"
 #include "platform/window/menu_handles_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
@@ -102,8 +103,27 @@ void releaseMenu(HMENU__* menu) {
     DestroyMenu(menu);
 }
 
-// The toolkit's menu for a menu model. QMenu splits an entry's text at the
-// TAB itself and shows the rest right-aligned as the shortcut.
+// An entry's text up to its TAB is its name; the rest, where it is a key
+// sequence, becomes the action's shortcut, which QMenu shows right-aligned
+// as it would the text after a TAB, and which screen readers read as the
+// item's key binding instead of part of its name. Any other text after a
+// TAB stays in the text, shown the same way.
+void setEntryText(QAction& action, const QString& text) {
+    const qsizetype tab = text.indexOf(u'\t');
+    const QKeySequence keys =
+        tab < 0 ? QKeySequence() : QKeySequence::fromString(text.mid(tab + 1));
+    if (keys.isEmpty() || keys.toString() != text.mid(tab + 1)) {
+        action.setText(text);
+        return;
+    }
+    action.setText(text.left(tab));
+    action.setShortcut(keys);
+    // Shown in the popup, and taken only while the popup has the keys.
+    action.setShortcutVisibleInContextMenu(true);
+    action.setShortcutContext(Qt::WidgetShortcut);
+}
+
+// The toolkit's menu for a menu model.
 void fillPopup(QMenu& popup, const HMENU__& menu, HWND window) {
     for (const HMENU__::TEntry& entry : menu.Entries) {
         if ((entry.Type & MFT_SEPARATOR) != 0) {
@@ -117,18 +137,19 @@ void fillPopup(QMenu& popup, const HMENU__& menu, HWND window) {
         const QString text = QString::fromLatin1(entry.Text);
         QAction* action;
         if (entry.SubMenu != nullptr) {
-            QMenu* sub = popup.addMenu(text);
+            QMenu* sub = popup.addMenu(QString());
             // A sub-menu that has been destroyed shows as an empty one.
             if (const HMENU__* subMenu = FindMenu(entry.SubMenu))
                 fillPopup(*sub, *subMenu, window);
             action = sub->menuAction();
         } else {
-            action = popup.addAction(text);
+            action = popup.addAction(QString());
             const WPARAM command = entry.ID;
             QObject::connect(action, &QAction::triggered, [window, command] {
                 PostMessageA(window, WM_SYSCOMMAND, command, 0);
             });
         }
+        setEntryText(*action, text);
         action->setEnabled((entry.State & MFS_GRAYED) == 0);
         if ((entry.State & MFS_CHECKED) != 0) {
             action->setCheckable(true);
@@ -285,4 +306,5 @@ void ShowSystemMenu(HWND Wnd, int X, int Y) {
     popup->setAccessibleName(QStringLiteral("System menu"));
     fillPopup(*popup, menu, Wnd);
     popup->popup(QPoint(X, Y));
+    TellOpened(*popup);
 }

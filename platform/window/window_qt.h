@@ -21,6 +21,7 @@
 #include "platform/window/frame_style.h"
 
 class QWidget;
+class TClientAccessibility;
 class TFrameWidget;
 
 // A window's procedure: every message for the window ends here.
@@ -31,6 +32,9 @@ struct HWND__ {
     TFrameStyle Style;
     QWidget* Frame = nullptr;  // the top-level widget: frame and client area
     QWidget* Client = nullptr; // the client area: child controls go here
+    // What screen readers are told of the client area beyond its controls
+    // (accessibility.cpp): made on first use, a child of the client area.
+    TClientAccessibility* Accessibility = nullptr;
     // The window's own system menu, made by the menu services on first
     // request and destroyed with the window.
     std::unique_ptr<HMENU__, void (*)(HMENU__*)> SystemMenu{nullptr, nullptr};

@@ -61,6 +61,8 @@ public:
     // A press on the client area, as a message to the window.
     void MouseMessage(QMouseEvent& event, bool doubleClick);
 
+    HWND__& Window() const { return window; }
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override { MouseMessage(*event, false); }

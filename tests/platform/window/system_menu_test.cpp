@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
@@ -24,6 +25,12 @@
 #include "tests/support/menu_entries.h"
 
 namespace {
+
+// An entry as the popup shows it: its name, then after a TAB its shortcut.
+QString Shown(const QAction& action) {
+    const QKeySequence keys = action.shortcut();
+    return keys.isEmpty() ? action.text() : action.text() + u'\t' + keys.toString();
+}
 
 constexpr UINT END = 0xFFFFFFFF;
 
@@ -260,7 +267,7 @@ TEST_F(SystemMenuTest, PopupShowsTheEntriesAsTheyAre) {
     const QList<QAction*> actions = popup->actions();
     // Five added, a line for the bar break, then seven standard entries.
     ASSERT_EQ(actions.size(), 5 + 1 + 7);
-    EXPECT_EQ(actions[0]->text(), "Checked\tCtrl+K");
+    EXPECT_EQ(Shown(*actions[0]), "Checked\tCtrl+K");
     EXPECT_TRUE(actions[0]->isChecked());
     EXPECT_EQ(actions[0]->actionGroup(), nullptr);
     EXPECT_EQ(actions[1]->text(), "Radio");
@@ -289,12 +296,28 @@ TEST_F(SystemMenuTest, PopupShowsTheEntriesAsTheyAre) {
             EXPECT_TRUE(action->isSeparator());
             continue;
         }
-        EXPECT_EQ(action->text(), standard[i].Text);
+        EXPECT_EQ(Shown(*action), standard[i].Text);
         EXPECT_EQ(action->isEnabled(), standard[i].Enabled) << standard[i].Text;
         EXPECT_EQ(action->font().bold(), i == 6) << standard[i].Text;
     }
     EXPECT_EQ(popup->defaultAction(), actions[12]);
+
+    // A screen reader reads an entry's name without the shortcut, which is
+    // the entry's key binding; text after a TAB that is no shortcut stays.
+    QAccessibleInterface* readable = QAccessible::queryAccessibleInterface(popup);
+    ASSERT_NE(readable, nullptr);
+    QAccessibleInterface* close = readable->child(12);
+    ASSERT_NE(close, nullptr);
+    EXPECT_EQ(close->text(QAccessible::Name), "Close");
+    EXPECT_EQ(close->text(QAccessible::Accelerator), "Alt+F4");
     popup->close();
+
+    InsertMenuA(menu, 0, MF_BYPOSITION, 104, "Plain\tnot a key");
+    QMenu* again = OpenPopup();
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->actions()[0]->text(), "Plain\tnot a key");
+    EXPECT_TRUE(again->actions()[0]->shortcut().isEmpty());
+    again->close();
 }
 
 TEST_F(SystemMenuTest, AChosenEntryArrivesAsWmSysCommandThroughTheQueue) {
@@ -344,7 +367,7 @@ TEST_F(SystemMenuTest, KeysOpenTheSystemMenuWhichTheKeyboardDrives) {
         QTest::keyClick(window, key.Key, key.Modifiers);
         auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         ASSERT_NE(popup, nullptr) << "no menu opened";
-        EXPECT_EQ(popup->actions().back()->text(), "&Close\tAlt+F4");
+        EXPECT_EQ(Shown(*popup->actions().back()), "&Close\tAlt+F4");
         // Restore is greyed: the first entry the arrow reaches is Move.
         QTest::keyClick(popup, Qt::Key_Down);
         QTest::keyClick(popup, Qt::Key_Return);
@@ -384,7 +407,7 @@ TEST_F(SystemMenuTest, AFocusedControlWithAContextMenuKeepsTheContextMenuKeys) {
             QTest::keyClick(window, key.Key, key.Modifiers);
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             ASSERT_NE(popup, nullptr) << "no menu opened";
-            const bool systemMenu = popup->actions().back()->text() == "&Close\tAlt+F4";
+            const bool systemMenu = Shown(*popup->actions().back()) == "&Close\tAlt+F4";
             EXPECT_EQ(systemMenu, !boxMenu);
             popup->close();
             EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "one menu only";

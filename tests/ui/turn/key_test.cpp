@@ -183,35 +183,56 @@ bool InDisc(int x, int y) {
            y <= row * 78 + 74;
 }
 
+// Whether a pixel lies in the dot that marks the cell a disc would land in:
+// a circle of a sixth of the cell's height around the cell's middle.
+bool InLandingDot(int col, int row, int x, int y) {
+    const int cx = ColumnX(col), cy = RowY(row), r = 78 / 6;
+    return x >= cx - r && x < cx + r && y >= cy - r && y < cy + r;
+}
+
 TEST_F(Keys, TheCursorIsDrawnOnlyAfterACursorKeyAndGoesAtAPressOfTheMouse) {
-    // A column of both colours, full, beside a mixed one.
+    // A column of both colours, full, beside a mixed one; column 1 is empty.
     SetUpBoard({"", "GYGYGY", "YGYGYG", "GGY"});
     StatusText.clear();
     Form1->DrawBoard();
     const QImage plain = Drawn(Board);
     EXPECT_EQ(Window(), plain) << "no cursor before a cursor key";
 
-    for (int col : {3, 2, 1}) {
-        SCOPED_TRACE("cursor on column " + std::to_string(col));
+    const struct {
+        int Col;
+        int Landing; // 0: the column is full
+    } steps[] = {{3, 0}, {2, 0}, {1, 1}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE("cursor on column " + std::to_string(step.Col));
         Key(Qt::Key_Left);
         const QImage shown = Window().copy();
-        int changed = 0;
+        int framed = 0, dotted = 0;
         for (int y = 0; y < plain.height(); ++y) {
             for (int x = 0; x < plain.width(); ++x) {
                 const QRgb before = At(plain, x, y), now = At(shown, x, y);
-                if (!OnCursorFrame(col, x, y)) {
+                if (step.Landing != 0 && InLandingDot(step.Col, step.Landing, x, y)) {
+                    // Green on the empty disc: where the person's disc lands.
+                    ASSERT_TRUE(now == before || now == Rgb(clGreen) || now == 0) << x << ", " << y;
+                    dotted += now == Rgb(clGreen);
+                    continue;
+                }
+                if (!OnCursorFrame(step.Col, x, y)) {
                     ASSERT_EQ(now, before) << "off the cursor at " << x << ", " << y;
                     continue;
                 }
                 ASSERT_FALSE(InDisc(x, y)) << x << ", " << y;
-                // White where the board is black or blue: seen whatever the
-                // column holds.
-                ASSERT_EQ(now, 0xFFFFFFu) << x << ", " << y;
+                // Lime where the board is black or blue, and beside the
+                // window's light border: seen on every column.
+                ASSERT_EQ(now, Rgb(clLime)) << x << ", " << y;
                 ASSERT_TRUE(before == 0 || before == Rgb(clBlue)) << x << ", " << y;
-                ++changed;
+                ++framed;
             }
         }
-        EXPECT_EQ(changed, 2 * 2 * 466 + 2 * 2 * (107 - 6));
+        EXPECT_EQ(framed, 2 * 2 * 466 + 2 * 2 * (107 - 6));
+        if (step.Landing != 0)
+            EXPECT_GT(dotted, 300) << "the landing cell is marked";
+        else
+            EXPECT_EQ(dotted, 0);
     }
 
     // A press of the mouse plays and takes the cursor away; digits leave it
@@ -252,48 +273,91 @@ TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     // The computer completes its row.
     SetUpBoard({"Y", "Y", "Y", "", "G", "", "GG"});
     Press(ColumnX(6));
-    EXPECT_EQ(LastTold(3), (std::vector<std::string>{
-                               "You played column 4, I played column 1.",
-                               "You played column 6, I played column 4. I win.", "New game."}));
+    EXPECT_EQ(LastTold(3),
+              (std::vector<std::string>{
+                  "You played column 4, I played column 1.",
+                  "You played column 6, I played column 4: four in a row. I win.", "New game."}));
     ASSERT_EQ(Pauses.size(), 1u);
 
+    // The person's four is told first; the computer's reply still lands.
     SetUpBoard({"GY", "GY", "G", "", "", "", "Y"});
     Key(Qt::Key_4);
-    EXPECT_EQ(LastTold(2), (std::vector<std::string>{
-                               "You played column 4, I played column 1. You win.", "New game."}));
+    EXPECT_EQ(LastTold(2),
+              (std::vector<std::string>{
+                  "You played column 4: four in a row. You win. I played column 1.", "New game."}));
 
     SetUpBoard({"", "", "GYGYGY"});
     Key(Qt::Key_3);
     EXPECT_EQ(LastTold(2), (std::vector<std::string>{"Column 3 is full. Draw.", "New game."}));
 }
 
-// The board as a table of 6 rows by 7 columns, top row first, each cell in
-// words; the cursor's landing cell is the focused one.
-TEST_F(Keys, TheBoardIsATableOfCellsInWordsWithTheCursorsCellFocused) {
-    SetUpBoard({"G", "", "", "GYG"});
-    QAccessibleInterface* table = QAccessible::queryAccessibleInterface(ClientAreaOf(*Form1));
-    ASSERT_NE(table, nullptr);
-    EXPECT_EQ(table->role(), QAccessible::Table);
-    EXPECT_EQ(table->text(QAccessible::Name), "Board");
-    QAccessibleTableInterface* cells = table->tableInterface();
-    ASSERT_NE(cells, nullptr);
-    EXPECT_EQ(cells->rowCount(), 6);
-    EXPECT_EQ(cells->columnCount(), 7);
-    EXPECT_EQ(cells->cellAt(5, 0)->text(QAccessible::Name), "column 1, row 1, green");
-    EXPECT_EQ(cells->cellAt(3, 3)->text(QAccessible::Name), "column 4, row 3, green");
-    EXPECT_EQ(cells->cellAt(4, 3)->text(QAccessible::Name), "column 4, row 2, yellow");
-    EXPECT_EQ(cells->cellAt(0, 6)->text(QAccessible::Name), "column 7, row 6, empty");
-    EXPECT_EQ(table->child(5 * 7 + 0), cells->cellAt(5, 0));
-    EXPECT_EQ(table->indexOfChild(cells->cellAt(2, 4)), 2 * 7 + 4);
-    EXPECT_EQ(cells->cellAt(2, 1)->rect().size(), QSize(107, 78));
-    EXPECT_EQ(cells->selectedCellCount(), 0);
+// The board's cells in words, rows counted from the bottom as the game
+// counts them, and no table, whose reader would read whole rows and number
+// them from the top.
+QAccessibleInterface* Cell(QAccessibleInterface* board, int col, int row) {
+    return board->child((ROW_COUNT - row) * COLUMN_COUNT + col - 1);
+}
 
-    Key(Qt::Key_Right);
-    ASSERT_EQ(cells->selectedCellCount(), 1);
-    EXPECT_EQ(cells->selectedCells()[0]->text(QAccessible::Name), "column 5, row 1, empty");
-    Key(Qt::Key_Home);
-    EXPECT_EQ(table->focusChild()->text(QAccessible::Name), "column 1, row 2, empty");
-    EXPECT_TRUE(table->focusChild()->state().focused);
+QAccessibleInterface* Focused(QAccessibleInterface* board) {
+    QAccessibleInterface* cell = board->focusChild();
+    EXPECT_NE(cell, nullptr);
+    EXPECT_TRUE(cell == nullptr || cell->state().focused);
+    return cell;
+}
+
+TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
+    SetUpBoard({"G", "", "", "GYG", "", "GYGYGY"});
+    QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ClientAreaOf(*Form1));
+    ASSERT_NE(board, nullptr);
+    EXPECT_EQ(board->text(QAccessible::Name), "Board");
+    // The window says how to play from the keyboard, with nothing on screen.
+    const QString keys = QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
+                             ->text(QAccessible::Description);
+    EXPECT_TRUE(keys.startsWith("Keys: 1 to 7 drop your disc")) << keys.toStdString();
+    EXPECT_EQ(board->tableInterface(), nullptr);
+    EXPECT_NE(board->role(), QAccessible::Table);
+    EXPECT_EQ(Cell(board, 1, 1)->text(QAccessible::Name), "column 1, row 1, green");
+    EXPECT_EQ(Cell(board, 4, 3)->text(QAccessible::Name), "column 4, row 3, green");
+    EXPECT_EQ(Cell(board, 4, 2)->text(QAccessible::Name), "column 4, row 2, yellow");
+    EXPECT_EQ(Cell(board, 7, 6)->text(QAccessible::Name), "column 7, row 6, empty");
+    EXPECT_EQ(board->indexOfChild(Cell(board, 5, 4)), 2 * 7 + 4);
+    const QRect cell = Cell(board, 2, 4)->rect();
+    EXPECT_EQ(cell.size(), QSize(107, 78));
+    EXPECT_EQ(cell.topLeft(), ClientAreaOf(*Form1)->mapToGlobal(QPoint(107, 2 * 78)))
+        << "where the board is drawn";
+    EXPECT_EQ(board->childAt(cell.center().x(), cell.center().y()), Cell(board, 2, 4));
+
+    // The cursor's cell is where a disc would land, and says what its column
+    // holds; a full column says so on its top cell.
+    const struct {
+        Qt::Key Key;
+        int Col, Row;
+        const char* Words;
+    } moves[] = {
+        {Qt::Key_Right, 5, 1, "Column 5: empty. Lands in row 1."},
+        {Qt::Key_Left, 4, 4, "Column 4: green, yellow, green. Lands in row 4."},
+        {Qt::Key_Home, 1, 2, "Column 1: green. Lands in row 2."},
+        {Qt::Key_End, 7, 1, "Column 7: empty. Lands in row 1."},
+        {Qt::Key_Left, 6, 6, "Column 6 is full."},
+    };
+    for (const auto& move : moves) {
+        SCOPED_TRACE(move.Words);
+        Key(move.Key);
+        QAccessibleInterface* focused = Focused(board);
+        ASSERT_NE(focused, nullptr);
+        EXPECT_EQ(focused, Cell(board, move.Col, move.Row));
+        EXPECT_EQ(focused->text(QAccessible::Name), move.Words);
+    }
+    EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Name), "column 5, row 1, empty")
+        << "a cell the cursor has left says what it holds";
+
+    // After a turn, whether a digit's or the cursor's, the focus is on the
+    // played column's new landing cell.
+    Key(Qt::Key_2);
+    EXPECT_EQ(Focused(board), Cell(board, 2, Board[2][1] == clWhite ? 1 : 2));
+    EXPECT_EQ(Focused(board)->text(QAccessible::Name).left(9), "Column 2:");
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Focused(board), Cell(board, 2, LandingRow(2)));
 }
 
 } // namespace
