@@ -43,6 +43,7 @@ TITLE_GRAB = (250, BORDER + TITLE // 2)  # a point of the title bar with nothing
 
 BLACK, WHITE, RED, BLUE = (0, 0, 0), (255, 255, 255), (255, 0, 0), (0, 0, 255)
 GREEN, YELLOW = (0, 128, 0), (255, 255, 0)
+LIME = (0, 255, 0)                       # the keyboard's column cursor
 SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "runtime error:")
 
 # The banner's text (black shadow, yellow over it) falls in this part of the

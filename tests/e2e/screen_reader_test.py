@@ -24,7 +24,7 @@ import time
 import unittest
 import warnings
 
-from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, WHITE, YELLOW,
+from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, LIME, YELLOW,
                      Game)
 from xsession import AccessibilityBus, XSession
 
@@ -138,12 +138,13 @@ class ScreenReader(unittest.TestCase):
         return [child for child in frame if child.name == "Board"][0]
 
     def board_cells(self):
-        """The board's cells, wherever they are below it."""
+        """The board's cells, wherever they are below it (the lines told
+        are there too)."""
         found, parents = [], [self.board()]
         while parents:
             children = [child for parent in parents for child in parent if child is not None]
-            found += [child for child in children if child.getRoleName() != "filler"
-                      and child.childCount == 0]
+            found += [child for child in children if child.childCount == 0
+                      and child.getRoleName() not in ("filler", "notification")]
             parents = [child for child in children if child.childCount > 0]
         return found
 
@@ -281,7 +282,7 @@ class ScreenReader(unittest.TestCase):
         self.wait_for(lambda: any(kind == "focus" and name == column_words(5, "")
                                   for at, kind, role, name in self.heard if at >= start),
                       "the cursor's cell focused")
-        self.x.wait_for(lambda: self.cursor_line(5) == WHITE, "the cursor on the screen")
+        self.x.wait_for(lambda: self.cursor_line(5) == LIME, "the cursor on the screen")
         for turn in range(4):
             line, board = self.play(["1"], board)
             self.assertTrue(line.startswith("You played column 1, I played column "), line)
@@ -394,7 +395,7 @@ class ScreenReader(unittest.TestCase):
         self.assertTrue(line.startswith("You played column 7, "), line)
 
         # The cursor shows until the mouse is pressed in the board.
-        self.assertEqual(self.cursor_line(7), WHITE)
+        self.assertEqual(self.cursor_line(7), LIME)
         start = time.monotonic()
         self.game.click_column(1)
         self.wait_for_lines(start, 1, "the turn of a press")
