@@ -1,7 +1,12 @@
 #!/usr/bin/python3
 """The game played as a blind person plays it, with the desktop's screen
 reader itself (Orca) running beside it: what Orca says is read from its
-debug log, where every utterance is a timestamped SPEECH OUTPUT line.
+debug log, where every utterance is a timestamped SPEECH OUTPUT line. The
+keys are read with the window; each cursor key is one line naming its
+column; after a turn the played column's line is said; a full column is
+called full; an ending is heard within 300 ms of its key; Orca's own keys
+typed in the pause after an ending are answered by Orca and are no moves;
+the system menu is told as it opens.
 
 Orca runs as a person runs it, in a home of its own (fresh settings, its
 settings in memory), with speech on and no speech synthesiser to reach (it
@@ -182,6 +187,11 @@ def column_words(col, cells):
 
 
 TURN = re.compile(r"You played column (\d), I played column (\d)\.")
+PLAYED = re.compile(r"You played column \d")
+# Orca's answers to Insert + keypad Enter: the window's title, or, when it
+# comes within half a second of a Return (the toolkit names keypad Enter
+# "Return" too, and Orca takes it for a second press), the status bar's.
+TITLE_ANSWERS = (CAPTION, "Status bar not found")
 
 
 class WithOrca(unittest.TestCase):
@@ -249,55 +259,71 @@ class WithOrca(unittest.TestCase):
         self.assertEqual([[plain(t) for t in lines] for lines in said],
                          [[plain(t) for t in lines] for lines in expected])
 
+    def turn(self, key):
+        """Types a key that plays a turn; returns (delay from the key, line)
+        of the line told, and what was said from the key up to it."""
+        sent = self.key(key)
+        delay, line = self.orca.wait_for(
+            lambda: next(((d, t) for d, t in self.orca.between(sent) if PLAYED.search(t)), None),
+            f"the line after {key}")
+        return delay, line, [text for d, text in self.orca.between(sent) if d <= delay]
+
     def test_3_turns_fill_a_column_and_a_press_there_is_a_draw_heard_at_once(self):
         self.cursor([("Home", 1)])
+        unsaid = []
         while len(self.board[0]) < 6:
-            sent = self.key("Return")
-            delay, line = self.orca.wait_for(
-                lambda: next(((d, t) for d, t in self.orca.between(sent) if TURN.search(t)), None),
-                "a turn's line")
+            delay, line, said = self.turn("Return")
             person, computer = map(int, TURN.search(line).groups())
             self.assertEqual(plain(line), plain(f"You played column 1, I played column {computer}."))
             self.board[person - 1] += "G"
             self.board[computer - 1] += "Y"
-            # The focus follows the landing cell of the column played.
-            self.wait_said(sent, column_words(1, self.board[0]), "the column's line after a turn")
+            # The focus follows the landing cell of the column played, and
+            # the reader says it before the turn's line.
+            words = column_words(1, self.board[0])
+            if plain(words) not in map(plain, said):
+                unsaid.append((words, said))
         said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
         self.assertEqual([plain(t) for t in said[1]], [plain("Column 1 is full.")])
 
         sent = self.key("1")
-        delay, _ = self.wait_said(sent, "Column 1 is full. Draw.")
-        self.assertLess(delay, PROMPT)
+        delay, draw = self.wait_said(sent, "Column 1 is full. Draw.")
         self.wait_said(sent, "New game.")
         self.board = [""] * 7
+        with self.subTest("the column's line after each turn"):
+            self.assertEqual(unsaid, [])
+        with self.subTest("the draw heard at once"):
+            self.assertLess(delay, PROMPT, draw)
 
     def test_4_a_win_is_heard_at_once_and_the_readers_keys_in_the_pause_are_no_moves(self):
         self.cursor([("End", 7), ("Left", 6), ("Left", 5), ("Left", 4)])
-        for turn in range(5):
-            sent = self.key("Return")
-            delay, line = self.orca.wait_for(
-                lambda: next(((d, t) for d, t in self.orca.between(sent)
-                              if t.startswith("You played") or "notification You played" in t),
-                             None), "a turn's line")
+        delays = []
+        for _ in range(5):
+            delay, line, _ = self.turn("Return")
+            delays.append(delay)
             if "win" in line:
                 break
-        self.assertRegex(plain(line), r"^You played column 4, I played column \d: "
-                                      r"four in a row\. I win$")
-        self.assertLess(delay, PROMPT, line)
 
         # Orca's "read the title" in the three seconds' pause: Orca answers,
         # the game plays nothing, the next game starts empty.
         title_key = self.key("Insert+KP_Enter")
         title = self.orca.wait_for(lambda: next(((d, t) for d, t in self.orca.between(title_key)
-                                                 if CAPTION in t), None), "Orca reading the title")
+                                                 if any(a in t for a in TITLE_ANSWERS)), None),
+                                   "Orca's answer")
         new_game = self.wait_said(title_key, "New game.")
-        print(f"ending {delay:.3f} s after its key; in the pause, the title {title[0]:.3f} s "
-              f"after its key, the new game {new_game[0]:.3f} s", file=sys.stderr)
+        # Whatever the pause held back has been played before a key typed now.
         probe = self.key("Right")
         self.wait_said(probe, column_words(5, ""), "the new game's cursor line")
-        played = [text for _, text in self.orca.between(title_key) if "You played" in text]
+        played = [text for _, text in self.orca.between(title_key) if PLAYED.search(text)]
         self.assertEqual(played, [])
         self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
+
+        self.assertLess(title[0], new_game[0], "Orca's answer came after the pause")
+        self.assertRegex(plain(line), r"^You played column 4, I played column \d: "
+                                      r"four in a row\. I win$")
+        print(f"turns' lines {', '.join(f'{d:.3f}' for d in delays)} s after their keys; in "
+              f"the pause, the title {title[0]:.3f} s after its key, the new game "
+              f"{new_game[0]:.3f} s", file=sys.stderr)
+        self.assertLess(delays[-1], PROMPT, f"the ending; the turns' lines: {delays}")
 
     def test_5_the_system_menu_is_told_as_it_opens(self):
         sent = self.key("shift+F10")

@@ -356,12 +356,20 @@ class ScreenReader(unittest.TestCase):
 
     def test_4_the_system_menu_and_the_about_dialog(self):
         menu_button = [c for c in self.frame(CAPTION) if c.name == "System menu"][0]
+        start = time.monotonic()
         menu_button.queryAction().doAction(0)
         popup = self.wait_for(lambda: self.menus and self.menus[-1], "the system menu")
         self.assertEqual(popup.name, "System menu")
-        items = [item.name for item in popup if item.getRoleName() == "menu item"]
-        self.assertEqual(items[0], "About Quadrel 4")
+        # Told as it opens: the focus goes to the menu.
+        self.wait_for(lambda: any(kind == "focus" and role == "popup menu" and name == popup.name
+                                  for at, kind, role, name in self.heard if at >= start),
+                      "the menu's focus")
+        items = {item.name: item for item in popup if item.getRoleName() == "menu item"}
+        self.assertEqual(list(items)[0], "About Quadrel 4")
         self.assertIn("Move", items)
+        # The shortcut is the item's key binding, not part of its name.
+        self.assertEqual(items["Close"].queryAction().getKeyBinding(0), "Alt+F4")
+        self.assertEqual([name for name in items if "\t" in name], [])
         about = [item for item in popup if item.name == "About Quadrel 4"][0]
         about.queryAction().doAction(0)
 
