@@ -316,17 +316,16 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(new, "New game.")
         self.assertGreater(new_at - draw_at, 2.5, "the ending was heard as the pause began")
         self.assertLess(typed, new_at, "keypad Enter was typed in the pause")
+        self.assertLess(taken[0], new_at, "the reader had keypad Enter only after the pause")
         print(f"keypad Enter at the reader {taken[0] - typed:.3f} s after it was typed, "
               f"{new_at - taken[0]:.3f} s before the new game", file=sys.stderr)
         # Whatever the pause held back has been played before a key typed now.
-        probe = time.monotonic()
         self.key("Home")
         self.wait_focus(1, ["......"] * 7, "the cursor in the new game")
         self.assertEqual(self.lines_after(new_at)[1:], [], "a turn from the reader's key")
         self.assertEqual(self.cells(), ["......"] * 7)
         self.assertEqual(self.x.wait_for(lambda: self.shows(["......"] * 7), "an empty board"),
                          True)
-        self.assertLess(new_at, probe)
 
     def test_3_a_game_played_with_the_cursor_is_won_by_the_computer(self):
         self.x.run("xdotool", "windowactivate", "--sync", self.window)
