@@ -326,17 +326,23 @@ class WithOrca(unittest.TestCase):
         self.assertLess(delays[-1], PROMPT, f"the ending; the turns' lines: {delays}")
 
     def test_5_the_system_menu_is_told_as_it_opens(self):
-        sent = self.key("shift+F10")
-        self.orca.wait_for(lambda: any("menu" in text.lower() for _, text in self.orca.between(sent)),
-                           "the menu told")
+        opened = self.key("shift+F10")
+        # The menu's first item is said once a key moves into it; the
+        # opening is said before.
         sent = self.key("Up")
         delay, item = self.orca.wait_for(
             lambda: next(((d, t) for d, t in self.orca.between(sent) if t.startswith("Close")),
                          None), "the last item")
-        self.assertNotIn("\t", item)
-        sent = self.key("Escape")
-        self.orca.wait_for(lambda: any(CAPTION in text for _, text in self.orca.between(sent)),
+        said = [text for _, text in self.orca.between(opened, sent)]
+        closed = self.key("Escape")
+        self.orca.wait_for(lambda: any(CAPTION in text for _, text in self.orca.between(closed)),
                            "the window again")
+        self.assertNotIn("\t", item)
+        self.assertTrue(any("menu" in text.lower() for text in said), said)
+
+    def test_6_the_game_closes_well(self):
+        self.assertIsNone(self.game.program.poll(), self.game.errors())
+        self.game.close(self)
 
 
 if __name__ == "__main__":
