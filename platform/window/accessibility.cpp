@@ -295,7 +295,7 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
-    if (auto* frame = dynamic_cast<TFrameWidget*>(widget))
+    if (TFrameWidget* frame = FrameOf(widget))
         return NewFrameAccessible(*frame);
     if (dynamic_cast<TClientWidget*>(widget) != nullptr)
         return new TGridAccessible(widget);
