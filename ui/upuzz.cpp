@@ -240,7 +240,7 @@ void TForm1::moveCursor(std::int32_t Col) {
     FocusAccessibleCell(Handle(), ROW_COUNT - landing, Col - 1);
 }
 
-void TForm1::DrawBoard() {
+void TForm1::DrawCells() {
     TCanvas* picture = Image1->Canvas();
     // The picture is seven cells wide and seven bands high: a band over
     // each board row, and one on top (j = 0) never painted and never shown.
@@ -262,9 +262,13 @@ void TForm1::DrawBoard() {
     }
     if (cursorShown)
         drawColumnCursor(*picture, cursorCol, CellW, CellH);
+}
+
+void TForm1::DrawBoard() {
+    DrawCells();
     // Fixed numbers: the block is taller than the picture and the window cuts
     // off what falls below its client area.
-    BitBlt(Canvas()->Handle(), 0, -78, 750, 600, picture->Handle(), 0, 0, SRCCOPY);
+    BitBlt(Canvas()->Handle(), 0, -78, 750, 600, Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
     DrawStatusText();
 }
 

@@ -46,6 +46,8 @@ public:
     // Paints all 42 cells into Image1's bitmap, copies it into the window in
     // one block, then writes the banner over it.
     void DrawBoard();
+    // The first of those steps: the cells, and the column cursor if shown.
+    void DrawCells();
 
     static const TPublished& Published();
 
