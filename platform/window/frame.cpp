@@ -198,7 +198,8 @@ void TFrameWidget::paintEvent(QPaintEvent*) {
         textLeft = icon.right() + 4;
     }
     int textRight = title.right() - 4;
-    for (TFrameButton button : {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
+    for (TFrameButton button :
+         {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
         if (QRect r = ButtonRect(button); !r.isEmpty())
             textRight = std::min(textRight, r.left() - 4);
     static const QFont font =

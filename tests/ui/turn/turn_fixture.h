@@ -106,10 +106,10 @@ struct TInputLog {
                 previous(message, handled);
             const bool press = IsMouseDownMessage(message.message);
             if (press || IsKeyDownMessage(message.message))
-                Seen.push_back({message.message,
-                                press ? GET_X_LPARAM(message.lParam)
-                                      : static_cast<int>(message.wParam),
-                                Board, QApplication::activeModalWidget() != nullptr});
+                Seen.push_back(
+                    {message.message,
+                     press ? GET_X_LPARAM(message.lParam) : static_cast<int>(message.wParam), Board,
+                     QApplication::activeModalWidget() != nullptr});
         };
     }
     ~TInputLog() { Application->OnMessage = previous; }
