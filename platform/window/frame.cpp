@@ -28,8 +28,6 @@ TFrameWidget::TFrameWidget(HWND__& window)
     setMouseTracking(false);
 }
 
-TFrameWidget::~TFrameWidget() = default;
-
 TFrameWidget* FrameOf(QObject* object) {
     return dynamic_cast<TFrameWidget*>(object);
 }

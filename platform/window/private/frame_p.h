@@ -20,7 +20,6 @@ inline constexpr TFrameButton FRAME_BUTTONS[] = {TFrameButton::Icon, TFrameButto
 class TFrameWidget : public QWidget {
 public:
     explicit TFrameWidget(HWND__& window);
-    ~TFrameWidget() override;
 
     TClientWidget* const Client;
 
