@@ -265,7 +265,7 @@ void TForm1::followCursor() {
     FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol));
 }
 
-void TForm1::DrawBoard() {
+void TForm1::DrawCells() {
     TCanvas* picture = Image1->Canvas();
     CellW = Image1->Width() / COLUMN_COUNT;
     CellH = Image1->Height() / (ROW_COUNT + 1);
@@ -295,10 +295,14 @@ void TForm1::DrawBoard() {
         drawColumnCursor(*picture, inPicture(ROW_COUNT), inPicture(1),
                          landing == FULL_COLUMN ? nullptr : &landingCell);
     }
+}
+
+void TForm1::DrawBoard() {
+    DrawCells();
     // The picture's top band goes above the client area. Fixed size: the
     // block is taller than the picture and the window cuts off what falls
     // below its client area.
-    BitBlt(Canvas()->Handle(), 0, -CellH, 750, 600, picture->Handle(), 0, 0, SRCCOPY);
+    BitBlt(Canvas()->Handle(), 0, -CellH, 750, 600, Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
     DrawStatusText();
 }
 

@@ -47,6 +47,8 @@ public:
     // Paints all 42 cells into Image1's bitmap, copies it into the window in
     // one block, then writes the banner over it.
     void DrawBoard();
+    // The first of those steps: the cells, and the column cursor if shown.
+    void DrawCells();
 
     // Where a cell (Row 1 at the bottom) lies in the client area, as DrawBoard
     // puts it there: the one account of the board's geometry, which drawing,

@@ -1,7 +1,9 @@
 // The main window's drawing and the message loop's cost, offscreen:
-// DrawBoard (42 cells, the block copy, the banner), DrawBoard with the
-// screen brought up to date, and ProcessMessages with nothing to do, which
-// the search calls after every trial placement.
+// DrawBoard (42 cells, the block copy, the banner), two of its steps on
+// their own (the cells; the banner, written twice in bold 96 px "Arial"),
+// so that the block copy is what is left, DrawBoard with the screen brought
+// up to date, and ProcessMessages with nothing to do, which the search calls
+// after every trial placement.
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,24 @@ void BM_DrawBoard(benchmark::State& state) {
     Form1->Update();
 }
 BENCHMARK(BM_DrawBoard)->ArgName("banner")->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawCells(benchmark::State& state) {
+    MakeMainWindow();
+    Board[4][1] = clGreen;
+    Board[4][2] = clYellow;
+    for (auto _ : state)
+        Form1->DrawCells();
+}
+BENCHMARK(BM_DrawCells)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawStatusText(benchmark::State& state) {
+    MakeMainWindow();
+    StatusText = "QUADREL 4";
+    for (auto _ : state)
+        DrawStatusText();
+    Form1->Update();
+}
+BENCHMARK(BM_DrawStatusText)->Unit(benchmark::kMicrosecond);
 
 void BM_DrawBoardThenUpdate(benchmark::State& state) {
     MakeMainWindow();

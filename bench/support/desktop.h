@@ -1,11 +1,12 @@
 #pragma once
 // What a desktop gives a program, for a benchmark of its own: an X server,
-// connections that read its pixels back, and a session bus. Header only; the
-// benchmark links xcb.
+// connections that read its pixels back and click, and a session bus.
+// Header only; the benchmark links xcb (and xcb-xtest, to click).
 //
 //   XServer server("bench_x");     // Xvfb, 1024 x 768; DISPLAY names it
 //   XConnection x;                 // a connection of the caller's own
 //   x.Pixel(100, 200);             // 0xRRGGBB on the screen
+//   x.Click(100, 200);             // the first button pressed and let go there
 //   SessionBus bus("bench_x");     // DBUS_SESSION_BUS_ADDRESS names it
 
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
+#include <xcb/xtest.h>
 
 constexpr int SCREEN_WIDTH = 1024, SCREEN_HEIGHT = 768;
 
@@ -99,6 +101,16 @@ public:
             free(reply);
         }
         return pixel & 0xFFFFFF;
+    }
+
+    // A click at screen point (x, y), where a pointing device's press
+    // enters: through XTest.
+    void Click(int x, int y) {
+        xcb_test_fake_input(Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, Root,
+                            static_cast<int16_t>(x), static_cast<int16_t>(y), 0);
+        xcb_test_fake_input(Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_test_fake_input(Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
+        xcb_flush(Connection);
     }
 
     xcb_connection_t* const Connection;

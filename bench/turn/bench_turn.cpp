@@ -27,7 +27,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
-#include <xcb/xtest.h>
 
 #include "bench/support/desktop.h"
 
@@ -51,15 +50,6 @@ constexpr std::uint32_t SCREEN_YELLOW = 0xFFFF00, SCREEN_WHITE = 0xFFFFFF;
 // The cell's middle in client coordinates (row 1 is at the bottom).
 QPoint CellMiddle(int col, int row) {
     return {(col - 1) * 107 + 53, (6 - row) * 78 + 39};
-}
-
-// A press where a pointing device's press enters: through XTest.
-void Click(XConnection& x, QPoint at) {
-    xcb_test_fake_input(x.Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.Root,
-                        static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
-    xcb_test_fake_input(x.Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(x.Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(x.Connection);
 }
 
 QPoint OnScreen(int col, int row) {
@@ -110,7 +100,7 @@ void BM_PressToReply(benchmark::State& state) {
             loop->wakeUp();
         });
         const Clock::time_point start = Clock::now();
-        Click(x, press);
+        x.Click(press.x(), press.y());
         while (!seen)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         watch.join();

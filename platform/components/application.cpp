@@ -36,9 +36,6 @@ namespace {
 // have work without a pass of the loop.
 bool glibLoop = false;
 
-// The start gate is held from Initialize to the main form's first paint.
-bool startGateOpened = false;
-
 // True when a pass of the toolkit's loop would find something to do. Every
 // source says so in its prepare step: posted events (ours and the toolkit's
 // own, such as a widget's update), every wake-up of the loop (which is how
@@ -87,16 +84,14 @@ QIcon programIcon() {
 
 // Tells the toolkit who the program is (SetProgramIdentity): the desktop
 // entry, by which a Wayland desktop finds the windows' name and icon, and
-// the name, which the accessibility bus shows. The toolkit would also make
-// the name the X window class, but that stays the program file's name,
-// which the desktop entry names as StartupWMClass.
+// the name, which the accessibility bus shows. The application's name, and
+// with it the X window class, stays the program file's name, which the
+// desktop entry names as StartupWMClass.
 void tellToolkitIdentity() {
     const TProgramIdentity& identity = ProgramIdentity();
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopEntryId));
-    if (identity.Name.empty())
-        return;
-    KeepWindowClass(QCoreApplication::applicationName());
-    QCoreApplication::setApplicationName(QString::fromStdString(identity.Name));
+    if (!identity.Name.empty())
+        NameOnAccessibilityBus(QString::fromStdString(identity.Name));
 }
 
 } // namespace
@@ -139,10 +134,10 @@ void TApplication::ComponentRemoved(TComponent* AComponent) {
 }
 
 void FormPainted(TCustomForm& Form) {
-    if (startGateOpened || &Form != Application->MainForm())
-        return;
-    startGateOpened = true;
-    OpenStartGate();
+    // The start gate, held since Initialize, opens on the main form's first
+    // paint (later ones find it open).
+    if (&Form == Application->MainForm())
+        OpenStartGate();
 }
 
 void TApplication::showIfVisible(TCustomForm& form) {

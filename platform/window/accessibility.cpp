@@ -244,7 +244,7 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
     if (widget == nullptr)
         return nullptr;
-    if (auto* frame = dynamic_cast<TFrameWidget*>(widget))
+    if (TFrameWidget* frame = FrameOf(widget))
         return NewFrameAccessible(*frame);
     if (auto* client = dynamic_cast<TClientWidget*>(widget))
         return new TGridAccessible(client);

@@ -1,21 +1,36 @@
 #include "platform/window/desktop_hints_qt.h"
 
+#include <QAccessibleObject>
 #include <QGuiApplication>
-#include <QPlatformSurfaceEvent>
 #include <QWidget>
-#include <QWindow>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 #include <xcb/xcb.h>
 
+#include "display_p.h"
+
 namespace {
 
-xcb_connection_t* xConnection() {
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr)
-        return nullptr;
-    return x11->connection();
+QString& nameOnBus() {
+    static QString name;
+    return name;
+}
+
+// The application as the accessibility bus shows it. The toolkit's own
+// would be named by the application's name, which on X is also every
+// window's class: that stays the program file's name, which the desktop
+// entry matches.
+class TNamedApplication : public QAccessibleApplication {
+public:
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? nameOnBus() : QAccessibleApplication::text(t);
+    }
+};
+
+// The toolkit asks the factories before it makes its own application object.
+QAccessibleInterface* namedApplication(const QString&, QObject* object) {
+    return object == qApp ? new TNamedApplication : nullptr;
 }
 
 xcb_atom_t internAtom(xcb_connection_t* connection, const char* name) {
@@ -41,49 +56,16 @@ std::string readProperty(xcb_connection_t* connection, xcb_window_t window, xcb_
     return value;
 }
 
-// Rewrites the class half of WM_CLASS as each window is made, before the
-// window is first mapped, which is when a window manager reads it.
-class TWindowClassKeeper : public QObject {
-public:
-    TWindowClassKeeper(xcb_connection_t* connection, const QString& windowClass)
-        : QObject(qGuiApp), connection(connection), windowClass(windowClass.toLocal8Bit()) {}
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() == QEvent::PlatformSurface && watched->isWindowType() &&
-            static_cast<QPlatformSurfaceEvent*>(event)->surfaceEventType() ==
-                QPlatformSurfaceEvent::SurfaceCreated)
-            keepClass(static_cast<xcb_window_t>(static_cast<QWindow*>(watched)->winId()));
-        return false;
-    }
-
-private:
-    void keepClass(xcb_window_t window) {
-        const std::string current =
-            readProperty(connection, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-        const std::size_t instanceEnd = current.find('\0');
-        if (instanceEnd == std::string::npos)
-            return;
-        // The instance half, its terminator, then the class and its own.
-        std::string value = current.substr(0, instanceEnd + 1);
-        value.append(windowClass.constData(), std::size_t(windowClass.size()) + 1);
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_CLASS,
-                            XCB_ATOM_STRING, 8, static_cast<uint32_t>(value.size()), value.data());
-    }
-
-    xcb_connection_t* connection;
-    QByteArray windowClass;
-};
-
 } // namespace
 
-void KeepWindowClass(const QString& Class) {
-    if (xcb_connection_t* connection = xConnection())
-        qGuiApp->installEventFilter(new TWindowClassKeeper(connection, Class));
+void NameOnAccessibilityBus(const QString& Name) {
+    nameOnBus() = Name;
+    static const bool installed = (QAccessible::installFactory(&namedApplication), true);
+    (void)installed;
 }
 
 void KeepOffTaskbar(QWidget& Frame) {
-    xcb_connection_t* connection = xConnection();
+    xcb_connection_t* connection = ToolkitXConnection();
     if (connection == nullptr || Frame.isVisible())
         return;
     // While a window is hidden its state is the program's to set; the

@@ -1,16 +1,17 @@
 #pragma once
-// What the desktop is told about the program's windows beyond their titles
-// and icons: on X, the window class and whether a window has a taskbar
-// entry of its own. Elsewhere these do nothing.
+// What the desktop is told about the program beyond its windows' titles and
+// icons: its name on the accessibility bus, and on X whether a window has a
+// taskbar entry of its own.
 
 class QString;
 class QWidget;
 
-// Every X window the toolkit makes from now on carries `Class` as its window
-// class (the second half of WM_CLASS), whatever the application's name: the
-// toolkit would take the name, and the desktop matches windows to their
-// desktop entry by the class.
-void KeepWindowClass(const QString& Class);
+// The name the accessibility bus shows for the program, as people know it.
+// The toolkit's application name stays the program file's: on X it is also
+// every window's class (the second half of WM_CLASS), by which the desktop
+// matches windows to their desktop entry. Call before the toolkit's loop
+// first runs, when the bus is first told of the program.
+void NameOnAccessibilityBus(const QString& Name);
 
 // Keeps the hidden top-level window Frame, once shown, off the taskbar and
 // out of the window switcher's list (_NET_WM_STATE_SKIP_TASKBAR on X), its

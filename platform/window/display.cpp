@@ -1,7 +1,8 @@
+#include "display_p.h"
 #include "platform/window/display_qt.h"
 
-#include <QCoreApplication>
 #include <QDir>
+#include <QGuiApplication>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -108,6 +109,13 @@ std::vector<std::string> split(const std::string& list, char separator) {
 }
 
 } // namespace
+
+xcb_connection_t* ToolkitXConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr)
+        return nullptr;
+    return x11->connection();
+}
 
 void ChooseDisplay() {
     const std::string asked = environment("QT_QPA_PLATFORM");

@@ -1,7 +1,5 @@
 #include "frame_p.h"
 
-#include "accessibility_p.h"
-
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
@@ -11,7 +9,6 @@
 #include <QPainter>
 #include <QWindow>
 #include <algorithm>
-#include <set>
 
 #include "platform/graphics/font_map_qt.h"
 #include "platform/window/messages.h"
@@ -20,14 +17,7 @@
 
 namespace {
 
-constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 14;
-
-std::set<TFrameWidget*>& liveFrames() {
-    static std::set<TFrameWidget*> frames;
-    return frames;
-}
-
-void installFrameKeys();
+constexpr int BUTTON_WIDTH = 16, BUTTON_HEIGHT = 14, ICON_SIZE = 16;
 
 } // namespace
 
@@ -36,15 +26,13 @@ TFrameWidget::TFrameWidget(HWND__& window)
       Client(new TClientWidget(this, window)), window(window) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(false);
-    installFrameKeys();
-    liveFrames().insert(this);
 }
 
-TFrameWidget::~TFrameWidget() {
-    liveFrames().erase(this);
+TFrameWidget* FrameOf(QObject* object) {
+    return dynamic_cast<TFrameWidget*>(object);
 }
 
-void TFrameWidget::ShowSystemMenuUnderIcon() {
+void TFrameWidget::showSystemMenuUnderIcon() {
     const QPoint below = ScreenTopLeft(*this) + QPoint(Border(), Border() + Title());
     ShowSystemMenu(&window, below.x(), below.y());
 }
@@ -68,6 +56,9 @@ QRect TFrameWidget::ClientRect() const {
 }
 
 QRect TFrameWidget::ButtonRect(TFrameButton button) const {
+    if (button == TFrameButton::Icon)
+        return Style().ShowsIcon() ? QRect(Border() + 2, Border() + 2, ICON_SIZE, ICON_SIZE)
+                                   : QRect();
     if (!Style().CloseButton())
         return {};
     const int y = Border() + (Title() - BUTTON_HEIGHT) / 2;
@@ -88,9 +79,27 @@ void TFrameWidget::Layout() {
     Client->setGeometry(ClientRect());
 }
 
+void TFrameWidget::Press(TFrameButton button) {
+    switch (button) {
+    case TFrameButton::Icon:
+        showSystemMenuUnderIcon();
+        break;
+    case TFrameButton::Minimize:
+        postCommand(SC_MINIMIZE);
+        break;
+    case TFrameButton::Maximize:
+        postCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+        break;
+    case TFrameButton::Close:
+        postCommand(SC_CLOSE);
+        break;
+    case TFrameButton::None:
+        break;
+    }
+}
+
 TFrameButton TFrameWidget::buttonAt(QPoint point) const {
-    for (TFrameButton button :
-         {TFrameButton::Minimize, TFrameButton::Maximize, TFrameButton::Close})
+    for (TFrameButton button : FRAME_BUTTONS)
         if (ButtonRect(button).contains(point))
             return button;
     return TFrameButton::None;
@@ -146,6 +155,7 @@ void TFrameWidget::paintButton(QPainter& painter, TFrameButton button) {
         painter.drawRect(QRect(o + QPoint(3, 2), QSize(8, 8)));
         painter.drawLine(o + QPoint(3, 3), o + QPoint(11, 3));
         break;
+    case TFrameButton::Icon:
     case TFrameButton::None:
         break;
     }
@@ -181,9 +191,9 @@ void TFrameWidget::paintEvent(QPaintEvent*) {
     painter.fillRect(title, gradient);
 
     int textLeft = title.left() + 4;
-    if (Style().ShowsIcon()) {
-        painter.drawPixmap(IconRect(), windowIcon().pixmap(16, 16));
-        textLeft = IconRect().right() + 4;
+    if (const QRect icon = ButtonRect(TFrameButton::Icon); !icon.isEmpty()) {
+        painter.drawPixmap(icon, windowIcon().pixmap(ICON_SIZE, ICON_SIZE));
+        textLeft = icon.right() + 4;
     }
     int textRight = title.right() - 4;
     for (TFrameButton button :
@@ -211,7 +221,8 @@ void TFrameWidget::send(UINT message) {
         window.Procedure(msg);
 }
 
-void TFrameWidget::PostCommand(WPARAM command) {
+// A system command, posted as the window's menu posts it.
+void TFrameWidget::postCommand(WPARAM command) {
     PostMessageA(&window, WM_SYSCOMMAND, command, 0);
 }
 
@@ -242,13 +253,15 @@ void TFrameWidget::mousePressEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton)
         return;
-    if (TFrameButton button = buttonAt(point); button != TFrameButton::None) {
-        pressedButton = button;
-        update(ButtonRect(button));
+    // The icon opens its menu at once; a button acts when it is let go.
+    const TFrameButton button = buttonAt(point);
+    if (button == TFrameButton::Icon) {
+        Press(button);
         return;
     }
-    if (onTitle && IconRect().contains(point) && Style().HasSystemMenu()) {
-        ShowSystemMenuUnderIcon();
+    if (button != TFrameButton::None) {
+        pressedButton = button;
+        update(ButtonRect(button));
         return;
     }
     const Qt::Edges edges = edgesAt(point);
@@ -295,34 +308,23 @@ void TFrameWidget::mouseReleaseEvent(QMouseEvent* event) {
     const TFrameButton pressed = pressedButton;
     pressedButton = TFrameButton::None;
     update(ButtonRect(pressed));
-    if (buttonAt(LogicalPixel(*this, *event)) != pressed)
-        return;
-    switch (pressed) {
-    case TFrameButton::Close:
-        PostCommand(SC_CLOSE);
-        break;
-    case TFrameButton::Minimize:
-        PostCommand(SC_MINIMIZE);
-        break;
-    case TFrameButton::Maximize:
-        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
-        break;
-    case TFrameButton::None:
-        break;
-    }
+    if (buttonAt(LogicalPixel(*this, *event)) == pressed)
+        Press(pressed);
 }
 
 void TFrameWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (pressClientArea(*event, true))
         return;
     const QPoint point = LogicalPixel(*this, *event);
-    if (event->button() != Qt::LeftButton || !TitleRect().contains(point) ||
-        buttonAt(point) != TFrameButton::None)
+    if (event->button() != Qt::LeftButton || !TitleRect().contains(point))
         return;
-    if (IconRect().contains(point) && Style().HasSystemMenu())
-        PostCommand(SC_CLOSE);
-    else if (!ButtonRect(TFrameButton::Maximize).isEmpty())
-        PostCommand(isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
+    // A double click on the icon closes the window; on the rest of the title
+    // bar it maximizes or restores it, where the frame has that button.
+    const TFrameButton button = buttonAt(point);
+    if (button == TFrameButton::Icon)
+        Press(TFrameButton::Close);
+    else if (button == TFrameButton::None && !ButtonRect(TFrameButton::Maximize).isEmpty())
+        Press(TFrameButton::Maximize);
 }
 
 void TFrameWidget::resizeEvent(QResizeEvent*) {
@@ -338,7 +340,7 @@ void TFrameWidget::closeEvent(QCloseEvent* event) {
     // A close asked for from outside (the window manager, a tool) goes the
     // way of the close button: through the queue, where OnMessage sees it.
     event->ignore();
-    PostCommand(SC_CLOSE);
+    Press(TFrameButton::Close);
 }
 
 void TFrameWidget::changeEvent(QEvent* event) {
@@ -382,29 +384,28 @@ public:
         if (!altKey && !isContextMenuKey(*key))
             return false;
         auto* widget = static_cast<QWidget*>(watched);
-        const auto frame = std::ranges::find(liveFrames(), widget->window());
-        if (frame == liveFrames().end())
+        TFrameWidget* frame = FrameOf(widget->window());
+        if (frame == nullptr)
             return false;
-        if (key->key() == Qt::Key_F4 && altKey) {
-            (*frame)->PostCommand(SC_CLOSE);
-        } else if ((altKey || !controlTakesContextMenu(*widget)) &&
-                   (*frame)->Style().HasSystemMenu()) {
-            (*frame)->ShowSystemMenuUnderIcon();
-        }
+        // The keys open the system menu under the icon even where the title
+        // bar shows none (a dialog frame's).
+        if (key->key() == Qt::Key_F4 && altKey)
+            frame->Press(TFrameButton::Close);
+        else if ((altKey || !controlTakesContextMenu(*widget)) && frame->Style().HasSystemMenu())
+            frame->Press(TFrameButton::Icon);
         return true;
     }
 };
 
-void installFrameKeys() {
+} // namespace
+
+void InstallFrameKeys() {
     // Once, and the application's to delete.
     static const bool installed = [] {
         auto* keys = new TFrameKeys;
         keys->setParent(qApp);
         qApp->installEventFilter(keys);
-        InstallReaderPause();
         return true;
     }();
     (void)installed;
 }
-
-} // namespace

@@ -8,35 +8,14 @@
 #include <vector>
 
 #include "frame_p.h"
-#include "platform/window/messages.h"
-#include "platform/window/window_qt.h"
 
 namespace {
-
-enum class TFramePart { Icon, Minimize, Maximize, Close };
-constexpr std::array<TFramePart, 4> FRAME_PARTS = {TFramePart::Icon, TFramePart::Minimize,
-                                                   TFramePart::Maximize, TFramePart::Close};
-
-QRect partRect(const TFrameWidget& frame, TFramePart part) {
-    switch (part) {
-    case TFramePart::Icon:
-        return frame.Style().ShowsIcon() && frame.Style().HasSystemMenu() ? frame.IconRect()
-                                                                          : QRect();
-    case TFramePart::Minimize:
-        return frame.ButtonRect(TFrameButton::Minimize);
-    case TFramePart::Maximize:
-        return frame.ButtonRect(TFrameButton::Maximize);
-    case TFramePart::Close:
-        return frame.ButtonRect(TFrameButton::Close);
-    }
-    return {};
-}
 
 // The title bar's icon and buttons, which the frame draws itself: each a
 // button with the name a person would give it, pressed as a click would.
 class TFramePartAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
 public:
-    TFramePartAccessible(TFrameWidget* frame, TFramePart part) : frame(frame), part(part) {}
+    TFramePartAccessible(TFrameWidget* frame, TFrameButton part) : frame(frame), part(part) {}
 
     bool isValid() const override { return frame != nullptr; }
     QObject* object() const override { return nullptr; }
@@ -52,14 +31,16 @@ public:
         if (t != QAccessible::Name || frame == nullptr)
             return {};
         switch (part) {
-        case TFramePart::Icon:
+        case TFrameButton::Icon:
             return QStringLiteral("System menu");
-        case TFramePart::Minimize:
+        case TFrameButton::Minimize:
             return QStringLiteral("Minimize");
-        case TFramePart::Maximize:
+        case TFrameButton::Maximize:
             return frame->isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize");
-        case TFramePart::Close:
+        case TFrameButton::Close:
             return QStringLiteral("Close");
+        case TFrameButton::None:
+            break;
         }
         return {};
     }
@@ -67,16 +48,16 @@ public:
     QRect rect() const override {
         if (frame == nullptr)
             return {};
-        const QRect r = partRect(*frame, part);
+        const QRect r = frame->ButtonRect(part);
         return {frame->mapToGlobal(r.topLeft()), r.size()};
     }
     QAccessible::Role role() const override {
-        return part == TFramePart::Icon ? QAccessible::ButtonMenu : QAccessible::PushButton;
+        return part == TFrameButton::Icon ? QAccessible::ButtonMenu : QAccessible::PushButton;
     }
     QAccessible::State state() const override {
         QAccessible::State state;
         state.invisible = frame == nullptr || !frame->isVisible();
-        state.hasPopup = part == TFramePart::Icon;
+        state.hasPopup = part == TFrameButton::Icon;
         return state;
     }
     void* interface_cast(QAccessible::InterfaceType type) override {
@@ -86,36 +67,22 @@ public:
 
     QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& name) override {
-        if (name != pressAction() || frame == nullptr)
-            return;
-        switch (part) {
-        case TFramePart::Icon:
-            frame->ShowSystemMenuUnderIcon();
-            break;
-        case TFramePart::Minimize:
-            frame->PostCommand(SC_MINIMIZE);
-            break;
-        case TFramePart::Maximize:
-            frame->PostCommand(frame->isMaximized() ? SC_RESTORE : SC_MAXIMIZE);
-            break;
-        case TFramePart::Close:
-            frame->PostCommand(SC_CLOSE);
-            break;
-        }
+        if (name == pressAction() && frame != nullptr)
+            frame->Press(part);
     }
     QStringList keyBindingsForAction(const QString&) const override {
-        if (part == TFramePart::Icon)
+        if (part == TFrameButton::Icon)
             return {QStringLiteral("Alt+Space")};
-        if (part == TFramePart::Close)
+        if (part == TFrameButton::Close)
             return {QStringLiteral("Alt+F4")};
         return {};
     }
 
-    TFramePart Part() const { return part; }
+    TFrameButton Part() const { return part; }
 
 private:
     QPointer<TFrameWidget> frame;
-    const TFramePart part;
+    const TFrameButton part;
 };
 
 // A frame is a window named by its caption; the parts of its title bar come
@@ -134,7 +101,7 @@ public:
         return static_cast<int>(shownParts().size()) + QAccessibleWidget::childCount();
     }
     QAccessibleInterface* child(int index) const override {
-        const std::vector<TFramePart> parts = shownParts();
+        const std::vector<TFrameButton> parts = shownParts();
         if (index < 0)
             return nullptr;
         if (index < static_cast<int>(parts.size()))
@@ -142,7 +109,7 @@ public:
         return QAccessibleWidget::child(index - static_cast<int>(parts.size()));
     }
     int indexOfChild(const QAccessibleInterface* child) const override {
-        const std::vector<TFramePart> parts = shownParts();
+        const std::vector<TFrameButton> parts = shownParts();
         if (auto* part = dynamic_cast<const TFramePartAccessible*>(child)) {
             for (std::size_t i = 0; i < parts.size(); ++i)
                 if (parts[i] == part->Part() && partInterface(parts[i]) == child)
@@ -153,21 +120,21 @@ public:
         return index < 0 ? -1 : static_cast<int>(parts.size()) + index;
     }
     QAccessibleInterface* childAt(int x, int y) const override {
-        for (TFramePart part : shownParts())
+        for (TFrameButton part : shownParts())
             if (QAccessibleInterface* found = partInterface(part); found->rect().contains(x, y))
                 return found;
         return QAccessibleWidget::childAt(x, y);
     }
 
 private:
-    std::vector<TFramePart> shownParts() const {
-        std::vector<TFramePart> parts;
-        for (TFramePart part : FRAME_PARTS)
-            if (!partRect(*frame, part).isEmpty())
+    std::vector<TFrameButton> shownParts() const {
+        std::vector<TFrameButton> parts;
+        for (TFrameButton part : FRAME_BUTTONS)
+            if (!frame->ButtonRect(part).isEmpty())
                 parts.push_back(part);
         return parts;
     }
-    QAccessibleInterface* partInterface(TFramePart part) const {
+    QAccessibleInterface* partInterface(TFrameButton part) const {
         QAccessible::Id& id = partIds[static_cast<std::size_t>(part)];
         if (id == 0) {
             // The toolkit's registry owns it from here; the frame deletes it
@@ -180,7 +147,8 @@ private:
     }
 
     TFrameWidget* frame;
-    mutable std::array<QAccessible::Id, FRAME_PARTS.size()> partIds{};
+    // By TFrameButton (None has none).
+    mutable std::array<QAccessible::Id, std::size(FRAME_BUTTONS) + 1> partIds{};
 };
 
 } // namespace

@@ -71,7 +71,7 @@ public:
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
         const auto& key = static_cast<const QKeyEvent&>(*event);
-        auto* frame = dynamic_cast<TFrameWidget*>(static_cast<QWidget*>(watched));
+        TFrameWidget* frame = FrameOf(watched);
         if (frame == nullptr || key.isAutoRepeat() || (key.modifiers() & Qt::MetaModifier))
             return false;
         const WORD virtualKey = VirtualKeyOf(key);

@@ -8,9 +8,7 @@
 // then the window's procedure (the application's DispatchMessage).
 // Input from the window system and posted messages all go this way.
 using TMessageRoute = void (*)(MSG& Message);
-// Makes the message queue and installs the windows' keys and accessibility
-// (before the first window, whose frame's keys must see a key first); Route
-// takes every message from then on.
+// Makes the message queue; Route takes every message from then on.
 void StartMessageQueue(TMessageRoute Route);
 // Hands a message to the route at once.
 void RouteMessage(MSG& Message);

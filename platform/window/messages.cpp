@@ -5,8 +5,6 @@
 #include <QCursor>
 #include <QEvent>
 
-#include "accessibility_p.h"
-#include "key_input_p.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -46,11 +44,6 @@ void StartMessageQueue(TMessageRoute Route) {
     if (messageQueue != nullptr)
         return;
     messageQueue = new TMessageQueue;
-    // Before the first frame, which installs the frame's keys: filters
-    // installed later see a key first, so the frame's own keys go before a
-    // window is told of a key.
-    InstallWindowKeys();
-    InstallAccessibleWindows();
 }
 
 void RouteMessage(MSG& Message) {

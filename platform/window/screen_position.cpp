@@ -1,10 +1,11 @@
 #include "platform/window/screen_position_qt.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 #include <cstdlib>
 #include <xcb/xcb.h>
+
+#include "display_p.h"
 
 // On X the toolkit's own idea of where a window is can be stale: a window
 // manager that moves its frame around the window without telling it
@@ -13,12 +14,9 @@
 // whether the compositor honoured it or not.
 QPoint ScreenTopLeft(QWidget& Frame) {
     const QPoint believed = Frame.mapToGlobal(QPoint(0, 0));
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (QGuiApplication::platformName() != QLatin1String("xcb") || x11 == nullptr ||
-        x11->connection() == nullptr || Frame.windowHandle() == nullptr ||
-        Frame.screen() == nullptr)
+    xcb_connection_t* connection = ToolkitXConnection();
+    if (connection == nullptr || Frame.windowHandle() == nullptr || Frame.screen() == nullptr)
         return believed;
-    xcb_connection_t* connection = x11->connection();
     const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
     xcb_translate_coordinates_reply_t* reply = xcb_translate_coordinates_reply(
         connection,

@@ -104,7 +104,7 @@ BOOL GetMenuItemInfoA(HMENU hMenu, UINT item, BOOL fByPosition, MENUITEMINFO* lp
 
 // Opens the window's system menu with its top-left at screen point (X, Y):
 // for a right click on the title bar, and under the icon for the icon and
-// the keys (ShowSystemMenuUnderIcon).
+// the keys (TFrameWidget::Press).
 void ShowSystemMenu(HWND Wnd, int X, int Y);
 
 // The system's version: major in the low byte, minor in the next, build in

@@ -2,35 +2,45 @@
 
 #include <QAbstractEventDispatcher>
 #include <QWindow>
-#include <map>
 
+#include "accessibility_p.h"
 #include "frame_p.h"
+#include "key_input_p.h"
+#include "window_list_p.h"
 
 namespace {
 
-std::map<HWND, TNativeWindow*>& liveWindows() {
-    static std::map<HWND, TNativeWindow*> windows;
-    return windows;
+// What every window needs, set up once, before the first window is made.
+void prepareWindows() {
+    // The key filter installed last sees a key first: the frame's own keys
+    // go before a window is told of a key, and what holds input during a
+    // screen reader's wait before both. The toolkit's screen-reader bridge
+    // installs its own once the accessibility bus answers, later, and so
+    // sees every key first.
+    InstallWindowKeys();
+    InstallFrameKeys();
+    InstallReaderPause();
+    InstallAccessibleWindows();
+    // Drawing made on a canvas reaches the screen before the thread waits.
+    QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,
+                     &FlushWindowDrawing);
 }
 
 } // namespace
 
 TNativeWindow::TNativeWindow(TWindowProcedure procedure, TFrameStyle style) {
+    static const bool prepared = (prepareWindows(), true);
+    (void)prepared;
     handle.Procedure = std::move(procedure);
     handle.Style = style;
     frame = std::make_unique<TFrameWidget>(handle);
     handle.Frame = frame.get();
     handle.Client = frame->Client;
-    liveWindows().emplace(&handle, this);
-    // Drawing made on a canvas reaches the screen before the thread waits.
-    static const auto flushBeforeWaiting =
-        QObject::connect(QAbstractEventDispatcher::instance(),
-                         &QAbstractEventDispatcher::aboutToBlock, &FlushWindowDrawing);
-    (void)flushBeforeWaiting;
+    ListWindow(&handle, *this);
 }
 
 TNativeWindow::~TNativeWindow() {
-    liveWindows().erase(&handle);
+    UnlistWindow(&handle);
 }
 
 QWidget& TNativeWindow::Frame() {
@@ -81,13 +91,9 @@ void TNativeWindow::Flush() {
     frame->Client->Flush();
 }
 
-HWND__* FindWindowHandle(HWND Wnd) {
-    return liveWindows().contains(Wnd) ? Wnd : nullptr;
-}
-
 void FlushWindowDrawing() {
     if (!TDirtyArea::Any() || TClientWidget::InsidePaint())
         return;
-    for (const auto& [wnd, window] : liveWindows())
+    for (const auto& [wnd, window] : LiveWindows())
         window->Flush();
 }

@@ -28,7 +28,8 @@ import tempfile
 import time
 import unittest
 
-from harness import ABOUT_CAPTION, BORDER, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game
+from harness import (ABOUT_CAPTION, BORDER, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game,
+                     window_class)
 from xsession import XSession
 
 TITLE_START = (0, 0, 128)                # the active title bar's colour at its left end
@@ -367,17 +368,10 @@ class OnX11(unittest.TestCase):
                 x.run("xdotool", "key", "alt+Tab")
                 time.sleep(0.5)
                 self.assertEqual(x.run("xdotool", "getactivewindow").strip(), main)
-                # Both windows are the entry's, by their class.
-                for window in (main, about):
-                    self.assertEqual(window_class(x, window), entry_value("StartupWMClass"))
+                # The dialog is the entry's too, by its class.
+                self.assertEqual(window_class(x, about), entry_value("StartupWMClass"))
                 x.run("xdotool", "windowactivate", "--sync", about, "key", "Return")
                 x.wait_for(lambda: x.find_window(ABOUT_CAPTION) is None, "the dialog to close")
-
-
-def window_class(x, window):
-    """The class half of a window's WM_CLASS, which desktops match against
-    StartupWMClass."""
-    return re.findall(r'"([^"]*)"', x.run("xprop", "-id", window, "WM_CLASS"))[1]
 
 
 def stacking(x):

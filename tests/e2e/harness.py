@@ -8,6 +8,7 @@ in a session of xsession.py and look at it as a person would:
   presses at client points, reads the discs and the banner off
   screenshots, plays a turn and checks how the program ended;
 - gravity_fault: what is wrong with a board as read, if anything;
+- window_class: the class a desktop knows a window by;
 - SoundServer and Recording: a PulseAudio server of the test's own with
   null sinks, and what a sink plays.
 
@@ -50,6 +51,12 @@ SANITIZER_WORDS = ("AddressSanitizer", "LeakSanitizer", "runtime error:")
 # client area, and covers the discs of row 3 in columns 2 to 7.
 BANNER_AREA = (110, 180, 740, 320)
 BANNER_CELLS = frozenset((col, 3) for col in range(2, 8))
+
+
+def window_class(x, window):
+    """The class half of a window's WM_CLASS, which desktops match against
+    a desktop entry's StartupWMClass."""
+    return re.findall(r'"([^"]*)"', x.run("xprop", "-id", window, "WM_CLASS"))[1]
 
 
 def disc_point(col, row):

@@ -17,6 +17,7 @@ buttons in tab order.
 Run it with Debian's python3 (python3-pyatspi).
 """
 
+import os
 import re
 import subprocess
 import sys
@@ -25,7 +26,7 @@ import unittest
 import warnings
 
 from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, LIME, YELLOW,
-                     Game)
+                     Game, window_class)
 from xsession import AccessibilityBus, XSession
 
 APP_NAME = "Quadrel 4"
@@ -33,6 +34,9 @@ APP_NAME = "Quadrel 4"
 TIMEOUT = 20
 
 PROGRAM = sys.argv[1]
+# The X class of every window: the program file's name, whatever the name
+# on the bus.
+WINDOW_CLASS = os.path.basename(PROGRAM)
 
 # The words of a cell, and of the cursor's landing cell: its column's line.
 CELL = re.compile(r"column (\d), row (\d), (green|yellow|empty)")
@@ -259,6 +263,7 @@ class ScreenReader(unittest.TestCase):
 
     def test_1_the_window_its_title_bar_and_the_empty_board(self):
         self.assertEqual(self.app.name, APP_NAME)
+        self.assertEqual(window_class(self.x, self.window), WINDOW_CLASS)
         frame = self.frame(CAPTION)
         self.assertEqual(frame.getRoleName(), "frame")
         self.assertTrue(frame.description.startswith("Keys:"), frame.description)
@@ -374,6 +379,8 @@ class ScreenReader(unittest.TestCase):
 
         dialog = self.wait_for(lambda: self.frame(ABOUT_CAPTION), "the About dialog")
         self.assertEqual(dialog.getRoleName(), "frame")
+        window = self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION), "the dialog's window")
+        self.assertEqual(window_class(self.x, window), WINDOW_CLASS)
         client = dialog[dialog.childCount - 1]
         read = [(c.getRoleName(), c.name) for c in client if c.name or c.getRoleName() == "text"]
         self.assertEqual(read, [

@@ -8,7 +8,9 @@ against that. A platform header's kind says who may include it: a plain
 name.h is what the game takes, and speaks no toolkit; name_qt.h links a
 sub-library to those above it; private/name_p.h is its folder's own, and of
 the tests only that folder's reach it. No source file grows past 500 lines
-and the build finds no file by a glob.
+and the build finds no file by a glob: each platform header is listed in
+its sub-library's target, which is how the build finds every header to
+compile on its own (test structure_headers_alone).
 
     structure_test.py <source tree>
 """
@@ -210,6 +212,17 @@ class Build(unittest.TestCase):
                 for sub in re.findall(r"\bq4_(\w+)_private\b", arguments):
                     if sub != where:
                         faults.append(f"{relative(lists)}: {target} -> q4_{sub}_private")
+        self.assertEqual(faults, [])
+
+    def test_every_platform_header_is_in_its_sub_librarys_target(self):
+        faults = []
+        for sub in SUB_LIBRARIES:
+            folder = ROOT / "platform" / sub
+            text = re.sub(r"#.*", "", (folder / "CMakeLists.txt").read_text(encoding="utf-8"))
+            target = re.search(rf"add_library\(\s*q4_{sub}\s+([^)]*)\)", text)
+            listed = set(target.group(1).split()) if target else set()
+            faults += [relative(header) for header in sorted(folder.rglob("*.h"))
+                       if header.relative_to(folder).as_posix() not in listed]
         self.assertEqual(faults, [])
 
     def test_no_glob_finds_the_build_its_files(self):

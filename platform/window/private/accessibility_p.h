@@ -33,6 +33,7 @@ void WaitAnsweringScreenReaders(unsigned Milliseconds);
 
 // The holder of a wait's other events must see an event after the toolkit's
 // reader bridge and before any key filter of ours: installed once, right
-// after those filters, before the bridge (which the toolkit installs once
-// the accessibility bus answers, from the event loop).
+// after those filters and before the first window, so before the bridge
+// (which the toolkit installs once the accessibility bus answers, from the
+// event loop).
 void InstallReaderPause();

@@ -11,14 +11,15 @@
 #include "client_area_p.h"
 #include "platform/window/window_qt.h"
 
-enum class TFrameButton { None, Minimize, Maximize, Close };
+// What a person presses in the title bar: the icon, which opens the system
+// menu, and the buttons.
+enum class TFrameButton { None, Icon, Minimize, Maximize, Close };
+inline constexpr TFrameButton FRAME_BUTTONS[] = {TFrameButton::Icon, TFrameButton::Minimize,
+                                                 TFrameButton::Maximize, TFrameButton::Close};
 
-// The first frame made installs the frame's keys (Alt+Space, Alt+F4,
-// Shift+F10 and the Menu key) on every window's widgets.
 class TFrameWidget : public QWidget {
 public:
     explicit TFrameWidget(HWND__& window);
-    ~TFrameWidget() override;
 
     TClientWidget* const Client;
 
@@ -27,17 +28,15 @@ public:
     int Title() const { return Style().TitleHeight(); }
     QRect ClientRect() const;
     QRect TitleRect() const { return {Border(), Border(), width() - 2 * Border(), Title()}; }
-    QRect IconRect() const { return {Border() + 2, Border() + 2, 16, 16}; }
+    // Where the title bar shows the button; empty where this frame has none.
     QRect ButtonRect(TFrameButton button) const;
+    // Does what a click on the button does, whoever asks: the mouse, the
+    // keys, a screen reader.
+    void Press(TFrameButton button);
     // Sizes the frame around a client area of clientSize (see
     // TNativeWindow::FitFrame) and lays the client area out in it.
     void Fit(QSize clientSize);
     void Layout();
-    // Opens the window's system menu under the title-bar icon, wherever the
-    // window really is on the screen: for a click on the icon and the keys.
-    void ShowSystemMenuUnderIcon();
-    // A system command, posted as the window's menu posts it.
-    void PostCommand(WPARAM command);
     HWND Handle() const { return &window; }
 
 protected:
@@ -52,11 +51,15 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // Opens the window's system menu under the title-bar icon, wherever the
+    // window really is on the screen.
+    void showSystemMenuUnderIcon();
     bool pressClientArea(QMouseEvent& event, bool doubleClick);
     TFrameButton buttonAt(QPoint point) const;
     Qt::Edges edgesAt(QPoint point) const;
     void paintButton(QPainter& painter, TFrameButton button);
     void send(UINT message);
+    void postCommand(WPARAM command);
 
     HWND__& window;
     TFrameButton pressedButton = TFrameButton::None;
@@ -65,6 +68,11 @@ private:
     bool dragMove = false;
     QPoint dragStart;
     QRect dragGeometry;
-    // Where move() puts the window: a window manager's own frame included,
-    // which geometry() leaves out.
 };
+
+// The frame that object is, or nullptr when it is no frame.
+TFrameWidget* FrameOf(QObject* object);
+
+// Installs the frame's keys (Alt+Space, Alt+F4, Shift+F10 and the Menu key)
+// on every window's widgets, once.
+void InstallFrameKeys();

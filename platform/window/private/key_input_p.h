@@ -10,6 +10,6 @@ class QKeyEvent;
 // The virtual key of a typed key, or 0 for a key the layer has no code for.
 WORD VirtualKeyOf(const QKeyEvent& Key);
 
-// Watches every window's keys (install before the frame's keys, which then
-// see a key first).
+// Watches every window's keys, once (before the frame's keys are
+// installed, which then see a key first).
 void InstallWindowKeys();

@@ -4,9 +4,12 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "control_p.h"
@@ -87,11 +90,25 @@ TEST_F(Accessible, AFrameIsAWindowNamedByItsCaptionWithTheButtonsItsIconsAllow) 
 }
 
 // A part pressed through the reader does what a click on it does: the
-// buttons' commands go through the queue; the icon opens the system menu.
+// buttons' commands go through the queue; the icon opens the system menu. A
+// dialog frame shows no icon, and a click where one would be opens nothing.
 TEST_F(Accessible, TitleBarPartsPressAsAClickDoes) {
-    form->SetBorderStyle(bsSingle);
-    form->SetBorderIcons({biSystemMenu, biMinimize});
-    form->Show();
+    struct TCase {
+        const char* Name;
+        TFormBorderStyle Style;
+        TBorderIcons Icons;
+        bool Icon;
+        std::vector<WPARAM> Commands; // the buttons' after the icon, in order
+    };
+    const TCase cases[] = {
+        {"single", bsSingle, {biSystemMenu, biMinimize}, true, {SC_MINIMIZE, SC_CLOSE}},
+        {"sizeable",
+         bsSizeable,
+         {biSystemMenu, biMinimize, biMaximize},
+         true,
+         {SC_MINIMIZE, SC_MAXIMIZE, SC_CLOSE}},
+        {"dialog", bsDialog, {biSystemMenu}, false, {SC_CLOSE}},
+    };
     std::vector<WPARAM> commands;
     Application->OnMessage = [&](MSG& msg, bool& handled) {
         if (msg.message == WM_SYSCOMMAND) {
@@ -99,17 +116,46 @@ TEST_F(Accessible, TitleBarPartsPressAsAClickDoes) {
             handled = true;
         }
     };
-    QAccessibleInterface* frame = Frame();
-    frame->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    frame->child(2)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    Application->ProcessMessages();
-    EXPECT_EQ(commands, (std::vector<WPARAM>{SC_MINIMIZE, SC_CLOSE}));
-
-    frame->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    QWidget* popup = QApplication::activePopupWidget();
-    ASSERT_NE(popup, nullptr) << "the system menu is open";
-    EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name), "System menu");
-    popup->close();
+    QWidget* frameWidget = form->Handle()->Frame;
+    auto click = [&](QPoint inFrame) {
+        QTest::mouseClick(frameWidget->windowHandle(), Qt::LeftButton, {}, inFrame);
+    };
+    using TPress = std::function<void(QAccessibleInterface*)>;
+    const std::pair<const char*, TPress> presses[] = {
+        {"the reader's press",
+         [](QAccessibleInterface* part) {
+             part->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+         }},
+        {"a click", [&](QAccessibleInterface* part) {
+             click(frameWidget->mapFromGlobal(part->rect().center()));
+         }}};
+    for (const TCase& c : cases) {
+        form->SetBorderStyle(c.Style);
+        form->SetBorderIcons(c.Icons);
+        form->Show();
+        QAccessibleInterface* frame = Frame();
+        const int buttons = static_cast<int>(c.Commands.size());
+        ASSERT_EQ(frame->childCount(), (c.Icon ? 1 : 0) + buttons + 1) << c.Name;
+        for (const auto& [how, press] : presses) {
+            SCOPED_TRACE(std::string(c.Name) + ", " + how);
+            commands.clear();
+            for (int i = c.Icon ? 1 : 0; i < frame->childCount() - 1; ++i)
+                press(frame->child(i));
+            Application->ProcessMessages();
+            EXPECT_EQ(commands, c.Commands);
+            if (!c.Icon)
+                continue;
+            press(frame->child(0));
+            QWidget* popup = QApplication::activePopupWidget();
+            ASSERT_NE(popup, nullptr) << "the system menu is open";
+            EXPECT_EQ(QAccessible::queryAccessibleInterface(popup)->text(QAccessible::Name),
+                      "System menu");
+            popup->close();
+        }
+    }
+    const int border = TFrameStyle{bsDialog, {biSystemMenu}}.BorderWidth();
+    click(QPoint(border + 10, border + 10));
+    EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << "a dialog frame's icon place";
 }
 
 // Controls are read in tab order, static texts among them, whatever order

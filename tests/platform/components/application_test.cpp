@@ -1,6 +1,7 @@
 // The application object and forms: the message queue and OnMessage, mouse
-// input, system commands, the loop's end, the timer, Sleep's seam, the
-// error report's text and the title.
+// input, input held while its window's handler runs, system commands, the
+// loop's end, the timer, Sleep's seam, the error report's text and the
+// title.
 
 #include <QApplication>
 #include <QScreen>
@@ -9,9 +10,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "application_p.h"
@@ -125,41 +128,87 @@ TEST_F(Messages, HookCanSwallowInput) {
     EXPECT_EQ(presses, 1);
 }
 
-// Presses that reach a window while its press handler runs wait for the
-// handler, unseen even by the hook, and then come in the order they arrived;
-// another window's presses do not wait.
-TEST_F(Messages, PressesDuringTheirWindowsPressHandlerWaitForItInOrder) {
+// Presses and keys that reach a window while its press or key handler runs
+// (it lets events run) wait for the handler in one queue, unseen even by the
+// hook, and then come in the order they arrived; another window's presses
+// do not wait.
+TEST_F(Messages, InputDuringItsWindowsHandlerWaitsForItInOrder) {
+    using TInput = std::function<void()>;
     TCustomForm* other = NewForm();
     form->Show();
     other->Show();
-    std::vector<std::string> log;
-    auto press = [&](TCustomForm& to, int x) {
-        PostMessageA(to.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 0));
+    QWidget* client = Client(*form);
+    QWidget* frameWidget = form->Handle()->Frame;
+    QWindow* frame = frameWidget->windowHandle();
+    // Presses posted, as the queue takes them; keys typed and presses
+    // clicked, as a person's come.
+    auto post = [](TCustomForm* to, int x) -> TInput {
+        return [=] { PostMessageA(to->Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, 0)); };
     };
-    auto name = [&](HWND wnd) -> std::string { return wnd == form->Handle() ? "form " : "other "; };
+    auto type = [=](Qt::Key key) -> TInput { return [=] { QTest::keyClick(frame, key); }; };
+    auto click = [=](int x) -> TInput {
+        const QPoint at = client->mapTo(frameWidget, QPoint(x, 5));
+        return [=] { QTest::mouseClick(frame, Qt::LeftButton, {}, at); };
+    };
+    struct TCase {
+        const char* Name;
+        TInput Start;
+        std::vector<TInput> During; // made while the handler Start called runs
+        std::vector<std::string> Expected;
+    };
+    const TCase cases[] = {
+        {"a press handler",
+         post(form, 0),
+         {post(form, 1), post(other, 2), post(form, 3)},
+         {"hook form press 0", "form press 0", "hook other press 2", "other press 2",
+          "form press 0 returns", "hook form press 1", "form press 1", "hook form press 3",
+          "form press 3"}},
+        {"a key handler",
+         type(Qt::Key_1),
+         {type(Qt::Key_2), click(30), type(Qt::Key_3)},
+         {"hook form key 1", "form key 1", "form key 1 returns", "hook form key 2", "form key 2",
+          "hook form press 30", "form press 30", "hook form key 3", "form key 3"}},
+    };
+
+    std::vector<std::string> log;
+    const std::vector<TInput>* during = nullptr;
+    // The first input the form handles lets the events of the case's input
+    // run.
+    auto handle = [&](const std::string& what) {
+        log.push_back(what);
+        if (const std::vector<TInput>* inputs = std::exchange(during, nullptr)) {
+            for (const TInput& input : *inputs)
+                input();
+            Application->ProcessMessages();
+            log.push_back(what + " returns");
+        }
+    };
+    auto name = [&](HWND wnd) -> std::string { return wnd == form->Handle() ? "form" : "other"; };
     Application->OnMessage = [&](MSG& msg, bool&) {
-        log.push_back("hook " + name(msg.hwnd) + std::to_string(GET_X_LPARAM(msg.lParam)));
+        if (IsKeyDownMessage(msg.message))
+            log.push_back("hook " + name(msg.hwnd) + " key " + static_cast<char>(msg.wParam));
+        else if (IsMouseDownMessage(msg.message))
+            log.push_back("hook " + name(msg.hwnd) + " press " +
+                          std::to_string(GET_X_LPARAM(msg.lParam)));
     };
     form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
-        log.push_back("form " + std::to_string(x));
-        if (x != 0)
-            return;
-        press(*form, 1);
-        press(*other, 2);
-        press(*form, 3);
-        Application->ProcessMessages();
-        log.push_back("form 0 returns");
+        handle("form press " + std::to_string(x));
+    };
+    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
+        handle("form key " + std::string(1, static_cast<char>(key)));
     };
     other->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
-        log.push_back("other " + std::to_string(x));
+        log.push_back("other press " + std::to_string(x));
     };
-    press(*form, 0);
-    Application->ProcessMessages();
-    Application->ProcessMessages();
-    const std::vector<std::string> expected = {"hook form 0", "form 0",         "hook other 2",
-                                               "other 2",     "form 0 returns", "hook form 1",
-                                               "form 1",      "hook form 3",    "form 3"};
-    EXPECT_EQ(log, expected);
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        log.clear();
+        during = &c.During;
+        c.Start();
+        Application->ProcessMessages();
+        Application->ProcessMessages();
+        EXPECT_EQ(log, c.Expected);
+    }
     other->Free();
 }
 

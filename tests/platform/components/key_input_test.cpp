@@ -1,7 +1,8 @@
 // Keys typed in a form: which reach OnKeyDown (as what key, with which shift
-// keys), which the frame or a control keeps, and keys held with presses
-// while the window's handler runs. Keys enter through the toolkit's
-// window-system entry of the form's frame, as a person's would.
+// keys), and which the frame or a control keeps. Keys enter through the
+// toolkit's window-system entry of the form's frame, as a person's would.
+// (Keys held with presses while the window's handler runs:
+// application_test.cpp.)
 
 #include <QApplication>
 #include <QTest>
@@ -116,39 +117,6 @@ TEST_F(KeyInput, AFocusedControlKeepsItsKeys) {
     Type(Qt::Key_7);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Keys, (std::vector<TKey>{TKey{'7', {}}}));
-}
-
-// Keys follow the presses' rule: while the window's key handler runs (it
-// lets events run), keys and presses for the window wait, unseen by the
-// hook, and come back in the order they were made.
-TEST_F(KeyInput, KeysAndPressesDuringAKeyHandlerWaitInOneQueueInOrder) {
-    std::vector<std::string> log;
-    Application->OnMessage = [&](MSG& msg, bool&) {
-        if (IsKeyDownMessage(msg.message))
-            log.push_back("hook key " + std::string(1, static_cast<char>(msg.wParam)));
-        else if (IsMouseDownMessage(msg.message))
-            log.push_back("hook press " + std::to_string(GET_X_LPARAM(msg.lParam)));
-    };
-    form->OnMouseDown = [&](TObject*, TMouseButton, TShiftState, int x, int) {
-        log.push_back("press " + std::to_string(x));
-    };
-    form->OnKeyDown = [&](TObject*, WORD& key, TShiftState) {
-        log.push_back("key " + std::string(1, static_cast<char>(key)));
-        if (key != '1')
-            return;
-        QTest::keyClick(Frame(), Qt::Key_2);
-        QTest::mouseClick(Frame(), Qt::LeftButton, {},
-                          ClientAreaOf(*form)->mapTo(form->Handle()->Frame, QPoint(30, 5)));
-        QTest::keyClick(Frame(), Qt::Key_3);
-        Application->ProcessMessages();
-        log.push_back("key 1 returns");
-    };
-    Type(Qt::Key_1);
-    Application->ProcessMessages();
-    const std::vector<std::string> expected = {"hook key 1", "key 1",      "key 1 returns",
-                                               "hook key 2", "key 2",      "hook press 30",
-                                               "press 30",   "hook key 3", "key 3"};
-    EXPECT_EQ(log, expected);
 }
 
 } // namespace

@@ -9,7 +9,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <xcb/xtest.h>
 
 #include "bench/support/desktop.h"
 #include "platform/components/application.h"
@@ -17,15 +16,6 @@
 #include "platform/window/window_qt.h"
 
 namespace {
-
-// A press where a pointing device's press enters: through XTest.
-void Click(XConnection& x, QPoint at) {
-    xcb_test_fake_input(x.Connection, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, x.Root,
-                        static_cast<int16_t>(at.x()), static_cast<int16_t>(at.y()), 0);
-    xcb_test_fake_input(x.Connection, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_test_fake_input(x.Connection, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_NONE, 0, 0, 0);
-    xcb_flush(x.Connection);
-}
 
 TEST(XInput, ProcessMessagesAloneTakesAPressFromTheDisplay) {
     auto* form = new TForm(Application);
@@ -39,7 +29,8 @@ TEST(XInput, ProcessMessagesAloneTakesAPressFromTheDisplay) {
     QTest::qWait(100); // nothing of the showing left waiting
 
     XConnection x;
-    Click(x, client->mapToGlobal(QPoint(50, 40)));
+    const QPoint at = client->mapToGlobal(QPoint(50, 40));
+    x.Click(at.x(), at.y());
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (presses == 0 && std::chrono::steady_clock::now() < deadline)
         Application->ProcessMessages();

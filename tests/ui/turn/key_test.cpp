@@ -1,6 +1,6 @@
 // Playing from the keyboard: which key plays which column, the column
-// cursor and its drawing, keys and presses that arrive during a turn, and
-// the lines a screen reader is told.
+// cursor and its drawing, and the lines a screen reader is told. (Keys that
+// arrive during a turn: press_test.cpp.)
 
 #include <QAccessible>
 #include <algorithm>
@@ -9,30 +9,6 @@
 #include "turn_fixture.h"
 
 namespace {
-
-// Keys and presses in the order the application's hook saw them: the
-// virtual key of a key, the x of a press, and the board each found.
-struct TInputLog {
-    TInputLog() {
-        previous = Application->OnMessage;
-        Application->OnMessage = [this](MSG& message, bool& handled) {
-            if (previous)
-                previous(message, handled);
-            if (IsKeyDownMessage(message.message))
-                Seen.push_back({"key", static_cast<int>(message.wParam), Board});
-            else if (IsMouseDownMessage(message.message))
-                Seen.push_back({"press", GET_X_LPARAM(message.lParam), Board});
-        };
-    }
-    ~TInputLog() { Application->OnMessage = previous; }
-    struct TSeen {
-        std::string Kind;
-        int Value;
-        TBoard Board;
-    };
-    std::vector<TSeen> Seen;
-    TMessageEvent previous;
-};
 
 class Keys : public Turn {
 protected:
@@ -124,46 +100,6 @@ TEST_F(Keys, CursorKeysMoveTheCursorAndDownReturnEnterAndSpacePlayItsColumn) {
         EXPECT_EQ(PlayedColumn(), step.Col) << BoardText(Board);
         EXPECT_TRUE(IsSoundBoard());
     }
-}
-
-// Keys follow the presses' rule: typed while the search runs, they wait,
-// unseen, and are played after the turn in the order they came, presses
-// among them, each on a board of real discs only.
-TEST_F(Keys, KeysAndPressesDuringATurnArePlayedAfterItInOrder) {
-    TInputLog log;
-    int depthThen = -1;
-    std::size_t seenThen = 0;
-    QTimer::singleShot(0, [&] {
-        depthThen = Form1->Depth;
-        Key(Qt::Key_2);
-        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(6), 100));
-        Key(Qt::Key_End);
-        Key(Qt::Key_Down);
-        seenThen = log.Seen.size();
-    });
-    Key(Qt::Key_4);
-    ASSERT_TRUE(ProcessUntil([] { return SoundsAsked().size() == 4; }));
-
-    EXPECT_GT(depthThen, 0) << "the input came while the search ran";
-    EXPECT_EQ(seenThen, 1u) << "not even the message hook saw the held input";
-    ASSERT_EQ(log.Seen.size(), 5u);
-    const std::pair<std::string, int> order[] = {
-        {"key", '4'}, {"key", '2'}, {"press", ColumnX(6)}, {"key", VK_END}, {"key", VK_DOWN}};
-    for (std::size_t i = 0; i < log.Seen.size(); ++i) {
-        EXPECT_EQ(log.Seen[i].Kind, order[i].first) << i;
-        EXPECT_EQ(log.Seen[i].Value, order[i].second) << i;
-        EXPECT_EQ(Discs(log.Seen[i].Board, clGreen), Discs(log.Seen[i].Board, clYellow))
-            << "a trial disc on the board" << BoardText(log.Seen[i].Board);
-    }
-    EXPECT_EQ(Discs(log.Seen[2].Board, clGreen), 2) << "the press came after the second turn";
-    EXPECT_EQ(Discs(Board, clGreen), 4) << BoardText(Board);
-    for (int col : {4, 2, 6, 7}) {
-        bool green = false;
-        for (int row = 1; row <= ROW_COUNT; ++row)
-            green |= Board[col][row] == clGreen;
-        EXPECT_TRUE(green) << "column " << col << " played" << BoardText(Board);
-    }
-    EXPECT_TRUE(IsSoundBoard());
 }
 
 // Where the cursor's frame lies in the client area for a column: two

@@ -1,7 +1,11 @@
 // One press, one turn: which column a press plays, which presses are no
-// move, presses that arrive while the computer thinks, and the range error
-// of a reply that no search has chosen.
+// move, presses and keys that arrive while the computer thinks, and the
+// range error of a reply that no search has chosen.
 
+#include <algorithm>
+#include <functional>
+
+#include "platform/base/virtual_keys.h"
 #include "turn_fixture.h"
 
 namespace {
@@ -41,7 +45,7 @@ TEST_F(Turn, PressPlaysTheColumnUnderThePointerWhateverTheButtonOrHeight) {
 // client area, on the title bar, below the window) reaches the handler with
 // a position outside the client area.
 TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
-    TPressLog log;
+    TInputLog log;
     QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(3), 200));
     ASSERT_EQ(Board[3][1], clGreen);
     // As it stands between games: the outcome's banner, Idle.
@@ -58,7 +62,7 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
         log.Seen.clear();
         QTest::mouseClick(Frame(), Qt::RightButton, {}, InFrame(at.x(), at.y()));
         ASSERT_EQ(log.Seen.size(), 1u) << "the press reaches the program";
-        EXPECT_EQ(log.Seen[0].X, at.x());
+        EXPECT_EQ(log.Seen[0].Value, at.x());
         EXPECT_TRUE(SoundsAsked().empty());
         EXPECT_EQ(Board, board) << BoardText(Board);
         EXPECT_EQ(StatusText, "  YOU WIN!");
@@ -72,7 +76,7 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
 // The second press of a double click comes as a double-click message: a
 // press of its own.
 TEST_F(Turn, DoubleClickPlaysTwoTurns) {
-    TPressLog log;
+    TInputLog log;
     QTest::mouseDClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(5), 200));
     Application->ProcessMessages();
     ASSERT_EQ(log.Seen.size(), 2u);
@@ -85,54 +89,99 @@ TEST_F(Turn, DoubleClickPlaysTwoTurns) {
     EXPECT_TRUE(IsSoundBoard());
 }
 
-// The search lets events run after every trial disc. Presses made then
-// wait, unseen, until the turn is over, and are then played in order as
-// turns of their own, each on a board with only real discs.
-TEST_F(Turn, PressesDuringTheSearchArePlayedAfterTheTurnInOrder) {
-    TPressLog log;
-    int depthThen = -1;
-    std::size_t soundsThen = 0, seenThen = 0;
-    TBoard boardThen{};
-    // The first event the search lets run: the first press's button comes
-    // up, then two more clicks.
-    QTimer::singleShot(0, [&] {
-        depthThen = Form1->Depth;
-        QTest::mouseRelease(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(4), 200));
-        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(2), 100));
-        QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(6), 300));
-        soundsThen = SoundsAsked().size();
-        seenThen = log.Seen.size();
-        boardThen = Board;
-    });
-    QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(4), 200));
-    ASSERT_TRUE(ProcessUntil([] { return SoundsAsked().size() == 3; }));
+// The search lets events run after every trial disc. Presses and keys made
+// then wait, unseen even by the message hook, until the turn is over, and
+// are then played in the order they came, each a turn of its own on a board
+// of real discs only.
+TEST_F(Turn, InputDuringTheSearchIsPlayedAfterTheTurnInOrder) {
+    using TInput = std::function<void()>;
+    const auto click = [](int col, int y) {
+        return [=] { QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(col), y)); };
+    };
+    const auto key = [](Qt::Key key) { return [=] { QTest::keyClick(Frame(), key); }; };
+    struct TSeenInput {
+        UINT Message;
+        int Value;  // a press's x, a key's virtual key
+        int Played; // the person's column it plays, 0 for none
+    };
+    struct TCase {
+        const char* Name;
+        TInput Start; // plays column 4 on an empty board
+        std::vector<TInput> During;
+        std::vector<TSeenInput> Seen;
+    };
+    const TCase cases[] = {
+        {"presses",
+         [] { QTest::mousePress(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(4), 200)); },
+         // The first press's button comes up, then two more clicks.
+         {[] { QTest::mouseRelease(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(4), 200)); },
+          click(2, 100), click(6, 300)},
+         {{WM_LBUTTONDOWN, ColumnX(4), 4},
+          {WM_LBUTTONDOWN, ColumnX(2), 2},
+          {WM_LBUTTONDOWN, ColumnX(6), 6}}},
+        {"keys and a press",
+         key(Qt::Key_4),
+         {key(Qt::Key_2), click(6, 100), key(Qt::Key_End), key(Qt::Key_Down)},
+         {{WM_KEYDOWN, '4', 4},
+          {WM_KEYDOWN, '2', 2},
+          {WM_LBUTTONDOWN, ColumnX(6), 6},
+          {WM_KEYDOWN, VK_END, 0},
+          {WM_KEYDOWN, VK_DOWN, 7}}},
+    };
+    for (const TCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ClearBoard();
+        Form1->DrawBoard();
+        SoundsAsked().clear();
+        TInputLog log;
+        int depthThen = -1;
+        std::size_t soundsThen = 0, seenThen = 0;
+        TBoard boardThen{};
+        // The first event the search lets run.
+        QTimer::singleShot(0, [&] {
+            depthThen = Form1->Depth;
+            for (const TInput& input : c.During)
+                input();
+            soundsThen = SoundsAsked().size();
+            seenThen = log.Seen.size();
+            boardThen = Board;
+        });
+        c.Start();
+        const std::size_t turns =
+            std::ranges::count_if(c.Seen, [](const TSeenInput& seen) { return seen.Played != 0; });
+        ASSERT_TRUE(ProcessUntil([&] { return SoundsAsked().size() == turns; }));
 
-    EXPECT_GT(depthThen, 0) << "the clicks came while the search ran";
-    EXPECT_EQ(soundsThen, 1u);
-    EXPECT_EQ(seenThen, 1u) << "not even the message hook saw the held presses";
-    EXPECT_EQ(Discs(boardThen, clGreen), 1) << "nothing played in the search";
+        EXPECT_GT(depthThen, 0) << "the input came while the search ran";
+        EXPECT_EQ(soundsThen, 1u);
+        EXPECT_EQ(seenThen, 1u) << "not even the message hook saw the held input";
+        EXPECT_EQ(Discs(boardThen, clGreen), 1) << "nothing played in the search";
 
-    ASSERT_EQ(log.Seen.size(), 3u);
-    EXPECT_EQ(log.Seen[0].X, ColumnX(4));
-    EXPECT_EQ(log.Seen[1].X, ColumnX(2));
-    EXPECT_EQ(log.Seen[2].X, ColumnX(6));
-    // The board each held press found: the first turn's two discs, then
-    // the second's as well; no trial disc of a search.
-    TBoard afterFirst = BoardOf({"Y", "", "", "G"});
-    EXPECT_EQ(log.Seen[1].Board, afterFirst) << BoardText(log.Seen[1].Board);
-    const TBoard& afterSecond = log.Seen[2].Board;
-    EXPECT_EQ(afterSecond[2][1], clGreen) << BoardText(afterSecond);
-    EXPECT_EQ(Discs(afterSecond, clGreen), 2);
-    EXPECT_EQ(Discs(afterSecond, clYellow), 2);
-
-    EXPECT_EQ(Discs(Board, clGreen), 3) << BoardText(Board);
-    EXPECT_EQ(Discs(Board, clYellow), 3);
-    EXPECT_EQ(Discs(Board, clGreen) - Discs(afterSecond, clGreen), 1);
-    bool sixth = false;
-    for (int row = 1; row <= ROW_COUNT; ++row)
-        sixth |= Board[6][row] == clGreen && afterSecond[6][row] == clWhite;
-    EXPECT_TRUE(sixth) << "the third turn played column 6" << BoardText(Board);
-    EXPECT_TRUE(IsSoundBoard());
+        ASSERT_EQ(log.Seen.size(), c.Seen.size());
+        EXPECT_EQ(log.Seen[1].Board, BoardOf({"Y", "", "", "G"})) << "the first turn's two discs";
+        int played = 0;
+        for (std::size_t i = 0; i < c.Seen.size(); ++i) {
+            SCOPED_TRACE("input " + std::to_string(i));
+            const TBoard& found = log.Seen[i].Board;
+            EXPECT_EQ(log.Seen[i].Message, c.Seen[i].Message);
+            EXPECT_EQ(log.Seen[i].Value, c.Seen[i].Value);
+            // The turns before it, whole, and no trial disc of a search.
+            EXPECT_EQ(Discs(found, clGreen), played) << BoardText(found);
+            EXPECT_EQ(Discs(found, clYellow), played) << BoardText(found);
+            if (c.Seen[i].Played == 0)
+                continue;
+            ++played;
+            const TBoard& after = i + 1 < c.Seen.size() ? log.Seen[i + 1].Board : Board;
+            int gained = 0;
+            for (int row = 1; row <= ROW_COUNT; ++row)
+                gained += after[c.Seen[i].Played][row] == clGreen &&
+                          found[c.Seen[i].Played][row] == clWhite;
+            EXPECT_EQ(gained, 1) << "its turn played column " << c.Seen[i].Played
+                                 << BoardText(after);
+        }
+        EXPECT_EQ(Discs(Board, clGreen), played) << BoardText(Board);
+        EXPECT_EQ(Discs(Board, clYellow), played);
+        EXPECT_TRUE(IsSoundBoard());
+    }
     EXPECT_TRUE(Pauses.empty());
 }
 
@@ -172,7 +221,7 @@ TEST_F(Turn, ReplyThatNoSearchChoseIsARangeCheckErrorAndPlayGoesOn) {
 // dismissed are they played, in order, each a whole turn.
 TEST_F(Turn, PressesHeldDuringATurnThatRaisesWaitUntilTheReportIsDismissed) {
     SetUpBoard({"GYGYGY", "YGYGYG", "GYGYGY", "GYGYGY", "YGYGY", "YGYGY", "GYGYG"});
-    TPressLog log;
+    TInputLog log;
     TReports reports;
     int depthThen = -1;
     QTimer::singleShot(0, [&] {
@@ -187,11 +236,11 @@ TEST_F(Turn, PressesHeldDuringATurnThatRaisesWaitUntilTheReportIsDismissed) {
     EXPECT_GT(depthThen, 0) << "the clicks came while the search ran";
     ASSERT_EQ(reports.Shown.size(), 1u);
     EXPECT_EQ(reports.Shown[0].second, "Range check error.");
-    for (const TPressLog::TSeen& seen : log.Seen)
+    for (const TInputLog::TSeen& seen : log.Seen)
         EXPECT_FALSE(seen.UnderModalBox)
-            << "the press at x " << seen.X << " played under the report";
-    EXPECT_EQ(log.Seen[1].X, ColumnX(6));
-    EXPECT_EQ(log.Seen[2].X, ColumnX(7));
+            << "the press at x " << seen.Value << " played under the report";
+    EXPECT_EQ(log.Seen[1].Value, ColumnX(6));
+    EXPECT_EQ(log.Seen[2].Value, ColumnX(7));
     // The second press found the first turn's disc without a reply, and
     // got the last cell's reply; the third found column 7 full: a draw.
     EXPECT_EQ(log.Seen[1].Board,

@@ -94,24 +94,28 @@ struct TPause {
     QImage Window;
 };
 
-// Application->OnMessage's view of the presses, chained in front of the
-// system-menu component's hook: the message and x of each, and the board and
-// whether a modal box (the error report) was open at that moment.
-struct TPressLog {
-    TPressLog() {
+// Application->OnMessage's view of the presses and keys, chained in front
+// of the system-menu component's hook: the message of each, the x of a
+// press or the virtual key of a key, and the board and whether a modal box
+// (the error report) was open at that moment.
+struct TInputLog {
+    TInputLog() {
         previous = Application->OnMessage;
         Application->OnMessage = [this](MSG& message, bool& handled) {
             if (previous)
                 previous(message, handled);
-            if (IsMouseDownMessage(message.message))
-                Seen.push_back({message.message, GET_X_LPARAM(message.lParam), Board,
-                                QApplication::activeModalWidget() != nullptr});
+            const bool press = IsMouseDownMessage(message.message);
+            if (press || IsKeyDownMessage(message.message))
+                Seen.push_back(
+                    {message.message,
+                     press ? GET_X_LPARAM(message.lParam) : static_cast<int>(message.wParam), Board,
+                     QApplication::activeModalWidget() != nullptr});
         };
     }
-    ~TPressLog() { Application->OnMessage = previous; }
+    ~TInputLog() { Application->OnMessage = previous; }
     struct TSeen {
         UINT Message;
-        int X;
+        int Value; // a press's x, a key's virtual key
         TBoard Board;
         bool UnderModalBox;
     };
