@@ -56,5 +56,5 @@ std::string NewGameWords() {
 std::string KeysWords() {
     return "Keys: 1 to 7 drop your disc in that column. Left and Right move the column "
            "cursor, Home and End take it to the first and last column, and Down, Return or "
-           "Space drop your disc in its column. Alt+Space opens the system menu.";
+           "Space drop your disc in its column. Shift+F10 or the Menu key opens the system menu.";
 }

@@ -169,6 +169,7 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
 // search lets events run), so a turn never starts on a board that carries
 // another turn's trial discs.
 void TForm1::playTurn(std::int32_t Col) {
+    const bool cursorColumnOpen = LandingRow(cursorCol) != FULL_COLUMN;
     PlayCue(POP_CUE);
     StatusText.clear();
     PlayerColour = clGreen;
@@ -201,7 +202,13 @@ void TForm1::playTurn(std::int32_t Col) {
         endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, ComputerWinsWords(Col, BestCol));
     } else {
         followCursor();
-        tell(*this, TurnWords(Col, BestCol));
+        // The focus stays on the top cell of the cursor's column as it fills,
+        // and a reader does not read the cell it is on again: the line says
+        // the column is full.
+        std::string line = TurnWords(Col, BestCol);
+        if (cursorColumnOpen && LandingRow(cursorCol) == FULL_COLUMN)
+            line.append(" ").append(ColumnWords(cursorCol));
+        tell(*this, line);
     }
 }
 

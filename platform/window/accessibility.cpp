@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QWidget>
 #include <memory>
@@ -300,11 +301,20 @@ void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words) {
     }
 }
 
-void TellOpened(QWidget& Widget) {
+void TellMenuOpened(QMenu& Menu) {
     if (!QAccessible::isActive())
         return;
-    QAccessibleEvent opened(&Widget, QAccessible::Focus);
-    QAccessible::updateAccessibility(&opened);
+    const QList<QAction*> entries = Menu.actions();
+    for (int i = 0; i < entries.size(); ++i) {
+        QAction* entry = entries[i];
+        if (entry->isSeparator() || !entry->isEnabled() || !entry->isVisible())
+            continue;
+        Menu.setActiveAction(entry);
+        QAccessibleEvent focus(&Menu, QAccessible::Focus);
+        focus.setChild(i);
+        QAccessible::updateAccessibility(&focus);
+        return;
+    }
 }
 
 void SetAccessibleDescription(HWND Window, const std::string& Text) {

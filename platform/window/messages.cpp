@@ -18,6 +18,8 @@ public:
         return kind;
     }
     explicit TPostedMessage(const MSG& message) : QEvent(Kind()), Message(message) {}
+    // Whole, message and all: a screen reader's wait holds a copy.
+    TPostedMessage* clone() const override { return new TPostedMessage(*this); }
     MSG Message;
 };
 

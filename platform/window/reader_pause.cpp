@@ -35,10 +35,10 @@ public:
         }
         running = false;
         ownTimer = nullptr;
-        for (auto& [receiver, event] : held)
+        for (auto& [receiver, event] : kept)
             if (receiver != nullptr)
                 QCoreApplication::postEvent(receiver, event.release());
-        held.clear();
+        kept.clear();
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {
@@ -52,10 +52,11 @@ public:
         default:
             break;
         }
-        // Events sent in the course of answering the reader go on; what comes
-        // from outside (the window system, the queue) waits.
-        if (event->spontaneous() || fromOutside(*event)) {
-            held.emplace_back(watched, event->clone());
+        // Input and the queue's posts wait; everything else (paints,
+        // exposure, focus, what the toolkit sends while answering the reader)
+        // goes on, as none of it plays or opens anything.
+        if (held(*event)) {
+            kept.emplace_back(watched, event->clone());
             return true;
         }
         return false;
@@ -63,15 +64,16 @@ public:
 
 private:
     // Input (the bridge hands back the keys the reader leaves as posted
-    // copies), repaints asked for, and the message queue's posts.
-    static bool fromOutside(const QEvent& event) {
-        return event.isInputEvent() || event.type() == QEvent::UpdateRequest ||
-               event.type() == QEvent::UpdateLater || event.type() >= QEvent::User;
+    // copies), a request to close, and the message queue's posts: each of
+    // these types copies itself whole.
+    static bool held(const QEvent& event) {
+        return event.isInputEvent() || event.type() == QEvent::Close ||
+               event.type() >= QEvent::User;
     }
 
     bool running = false;
     QObject* ownTimer = nullptr;
-    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> held;
+    std::vector<std::pair<QPointer<QObject>, std::unique_ptr<QEvent>>> kept;
 };
 
 QPointer<TReaderPause> readerPause;

@@ -306,5 +306,5 @@ void ShowSystemMenu(HWND Wnd, int X, int Y) {
     popup->setAccessibleName(QStringLiteral("System menu"));
     fillPopup(*popup, menu, Wnd);
     popup->popup(QPoint(X, Y));
-    TellOpened(*popup);
+    TellMenuOpened(*popup);
 }

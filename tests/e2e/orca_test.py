@@ -274,13 +274,18 @@ class WithOrca(unittest.TestCase):
         while len(self.board[0]) < 6:
             delay, line, said = self.turn("Return")
             person, computer = map(int, TURN.search(line).groups())
-            self.assertEqual(plain(line), plain(f"You played column 1, I played column {computer}."))
             self.board[person - 1] += "G"
             self.board[computer - 1] += "Y"
+            # The turn that fills the cursor's column says so: the reader
+            # does not read the cell it stays on again.
+            filled = " Column 1 is full." if len(self.board[0]) >= 6 else ""
+            self.assertEqual(plain(line),
+                             plain(f"You played column 1, I played column {computer}.{filled}"))
             # The focus follows the landing cell of the column played, and
-            # the reader says it before the turn's line.
+            # the reader says it before the turn's line; once full, the line
+            # itself says so.
             words = column_words(1, self.board[0])
-            if plain(words) not in map(plain, said):
+            if plain(words) not in map(plain, said) and not (filled and filled.strip() == words):
                 unsaid.append((words, said))
         said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
         self.assertEqual([plain(t) for t in said[1]], [plain("Column 1 is full.")])
@@ -327,8 +332,8 @@ class WithOrca(unittest.TestCase):
 
     def test_5_the_system_menu_is_told_as_it_opens(self):
         opened = self.key("shift+F10")
-        # The menu's first item is said once a key moves into it; the
-        # opening is said before.
+        # The menu opens on its first entry, which the reader says at once.
+        self.wait_said(opened, "About Quadrel 4")
         sent = self.key("Up")
         delay, item = self.orca.wait_for(
             lambda: next(((d, t) for d, t in self.orca.between(sent) if t.startswith("Close")),
@@ -338,7 +343,7 @@ class WithOrca(unittest.TestCase):
         self.orca.wait_for(lambda: any(CAPTION in text for _, text in self.orca.between(closed)),
                            "the window again")
         self.assertNotIn("\t", item)
-        self.assertTrue(any("menu" in text.lower() for text in said), said)
+        self.assertTrue(any(text.startswith("About Quadrel 4") for text in said), said)
 
     def test_6_the_game_closes_well(self):
         self.assertIsNone(self.game.program.poll(), self.game.errors())

@@ -364,10 +364,11 @@ class ScreenReader(unittest.TestCase):
         menu_button.queryAction().doAction(0)
         popup = self.wait_for(lambda: self.menus and self.menus[-1], "the system menu")
         self.assertEqual(popup.name, "System menu")
-        # Told as it opens: the focus goes to the menu.
-        self.wait_for(lambda: any(kind == "focus" and role == "popup menu" and name == popup.name
+        # Told as it opens: the focus goes to its first entry.
+        self.wait_for(lambda: any(kind == "focus" and role == "menu item" and
+                                  name == "About Quadrel 4"
                                   for at, kind, role, name in self.heard if at >= start),
-                      "the menu's focus")
+                      "the menu's first entry focused")
         items = {item.name: item for item in popup if item.getRoleName() == "menu item"}
         self.assertEqual(list(items)[0], "About Quadrel 4")
         self.assertIn("Move", items)

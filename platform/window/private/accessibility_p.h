@@ -6,7 +6,7 @@
 class QAccessibleInterface;
 class TFrameWidget;
 
-class QWidget;
+class QMenu;
 
 // Installs the accessibility of the layer's windows, once.
 void InstallAccessibleWindows();
@@ -15,9 +15,10 @@ void InstallAccessibleWindows();
 // title bar's icon and buttons are buttons that press as a click does.
 QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 
-// Tells screen readers that Widget (a menu that just opened) has the focus,
-// so they say what opened.
-void TellOpened(QWidget& Widget);
+// While a screen reader listens, a menu that just opened has its first entry
+// it can choose active and focused, as a menu opened from the keyboard has:
+// a reader says nothing of a menu until an entry of it has the focus.
+void TellMenuOpened(QMenu& Menu);
 
 // True while a screen reader listens to the program.
 bool ScreenReaderListens();

@@ -15,21 +15,27 @@
 #include <vector>
 
 #include "accessibility_p.h"
+#include "platform/window/message_queue_qt.h"
+#include "platform/window/messages.h"
 
 namespace {
 
-// What a widget was given, in order, with the time since the test began.
-class TWitness : public QWidget {
-public:
-    std::vector<QString> Seen;
+// What arrived, in order: a widget's press and key, the queue's messages.
+std::vector<QString> seen;
 
+class TWitness : public QWidget {
 protected:
-    void mousePressEvent(QMouseEvent*) override { Seen.push_back("press"); }
-    void keyPressEvent(QKeyEvent* key) override { Seen.push_back("key " + key->text()); }
+    void mousePressEvent(QMouseEvent*) override { seen.push_back("press"); }
+    void keyPressEvent(QKeyEvent* key) override { seen.push_back("key " + key->text()); }
 };
+
+void routed(MSG& message) {
+    seen.push_back("message " + QString::number(message.wParam));
+}
 
 TEST(ReaderPause, AnswersTheReadersCallsAtOnceAndHoldsInputUntilTheWholePauseHasPassed) {
     constexpr int PAUSE_MS = 400;
+    StartMessageQueue(&routed);
     TWitness witness;
     const QPointF middle(5, 5);
     QCoreApplication::postEvent(&witness,
@@ -37,6 +43,7 @@ TEST(ReaderPause, AnswersTheReadersCallsAtOnceAndHoldsInputUntilTheWholePauseHas
                                                 Qt::LeftButton, Qt::LeftButton, Qt::NoModifier));
     QCoreApplication::postEvent(&witness,
                                 new QKeyEvent(QEvent::KeyPress, Qt::Key_4, Qt::NoModifier, "4"));
+    PostMessageA(nullptr, WM_SYSCOMMAND, 42, 0);
 
     // The reader's call comes from the bus's thread, as a queued call, well
     // inside the pause.
@@ -50,7 +57,7 @@ TEST(ReaderPause, AnswersTheReadersCallsAtOnceAndHoldsInputUntilTheWholePauseHas
             &witness,
             [&] {
                 answeredAt = clock.elapsed();
-                seenWhenAnswered = witness.Seen;
+                seenWhenAnswered = seen;
             },
             Qt::QueuedConnection);
     });
@@ -61,11 +68,11 @@ TEST(ReaderPause, AnswersTheReadersCallsAtOnceAndHoldsInputUntilTheWholePauseHas
     EXPECT_GE(answeredAt.load(), 50) << "the call was answered during the pause";
     EXPECT_LT(answeredAt.load(), PAUSE_MS) << "the call was answered during the pause";
     EXPECT_TRUE(seenWhenAnswered.empty());
-    EXPECT_TRUE(witness.Seen.empty()) << "nothing but the reader's call during the pause";
+    EXPECT_TRUE(seen.empty()) << "nothing but the reader's call during the pause";
     EXPECT_GE(waited, PAUSE_MS) << "the whole pause passes";
 
     QCoreApplication::processEvents();
-    EXPECT_EQ(witness.Seen, (std::vector<QString>{"press", "key 4"}))
+    EXPECT_EQ(seen, (std::vector<QString>{"press", "key 4", "message 42"}))
         << "after the pause, in the order they came";
 }
 

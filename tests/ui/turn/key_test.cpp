@@ -225,6 +225,13 @@ TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     SetUpBoard({"", "", "GYGYGY"});
     Key(Qt::Key_3);
     EXPECT_EQ(LastTold(2), (std::vector<std::string>{"Column 3 is full. Draw.", "New game."}));
+
+    // The cursor's column filled by the turn: its focused top cell is read
+    // no more, so the line says it.
+    SetUpBoard({"", "", "", "", "GYGYG"});
+    Key(Qt::Key_5);
+    EXPECT_EQ(LastTold(1), std::vector<std::string>{
+                               "You played column 5, I played column 4. Column 5 is full."});
 }
 
 // The board's cells in words, rows counted from the bottom as the game
