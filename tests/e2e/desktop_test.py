@@ -73,6 +73,8 @@ class WestonDesktop:
                                 "weston and its XWayland", timeout=30)
             if self.weston.poll() is not None:
                 raise AssertionError("weston ended: " + self.weston_log()[-500:])
+            # Once it has drawn: moved as soon as weston listens, its pointer
+            # now and then still went its own way.
             self.outer.wait_for(self.shown, "weston's desktop on the screen", timeout=30)
             self.put_pointers_together()
         except BaseException:
@@ -91,12 +93,11 @@ class WestonDesktop:
 
     def put_pointers_together(self):
         """weston's own pointer follows X's by its moves alone, and now and
-        then starts at the screen's corner wherever X's is (when X tells it
-        where the pointer came in before its screen is set up). Pushed into
-        the corner, both are there; twice, since weston may drop the first
-        move."""
-        for _ in range(2):
-            self.outer.run("xdotool", "mousemove", "0", "0")
+        then starts at the screen's top-left corner wherever X's is (X told
+        it where the pointer came in before its screen was set up). X's
+        pushed into that corner is where weston's is, whether weston follows
+        this move or drops it, as it does the first after such a start."""
+        self.outer.run("xdotool", "mousemove", "0", "0")
 
     def weston_log(self):
         with open(os.path.join(self.runtime, "weston.log")) as log:
