@@ -5,7 +5,7 @@ entry:
 - on a Wayland desktop (weston, as a window on an X server of its own, so
   xdotool there is the person's keyboard and mouse): every window's app_id
   is the entry's id, and the system menu opens under the window's icon from
-  Alt+Space;
+  the icon and from Alt+Space;
 - on that desktop's XWayland: after the window has been moved, the menu
   still opens under the icon, at the window's new place;
 - on a Wayland desktop with launch activation (sway, headless): the window
@@ -28,11 +28,13 @@ import tempfile
 import time
 import unittest
 
-from harness import (ABOUT_CAPTION, BORDER, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game,
-                     window_class)
+from harness import ABOUT_CAPTION, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game, window_class
 from xsession import XSession
 
-TITLE_START = (0, 0, 128)                # the active title bar's colour at its left end
+# The main window's frame from its top-left corner inwards, diagonally: the
+# face, the light edge, the face, then the active title bar's left end. A
+# disc's ring can be the title's colour, never this run of four.
+FRAME_CORNER = ((192, 192, 192), (255, 255, 255), (192, 192, 192), (0, 0, 128))
 PROGRAM, ENTRY, STARTUP_NOTICES = sys.argv[1:4]
 APP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
 
@@ -47,14 +49,20 @@ class WestonDesktop:
     has what its window manager for XWayland hears from X clients."""
 
     SOCKET = "q4-desktop"
+    # No fade-in at start: a screen fading in shows every colour darker,
+    # which a look at the screen could take for another.
+    CONFIG = "[shell]\nstartup-animation=none\n"
 
     def __init__(self):
         self.outer = XSession(window_manager=None)
         self.runtime = self.outer.runtime
         self.weston = None
+        config = os.path.join(self.runtime, "weston.ini")
+        with open(config, "w") as ini:
+            ini.write(self.CONFIG)
         with self.outer.log("weston") as log:
             self.weston = subprocess.Popen(
-                ["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
+                ["weston", "--backend=x11-backend.so", "--use-pixman", "--config=" + config,
                  f"--width={self.outer.width}", f"--height={self.outer.height}",
                  "--socket=" + self.SOCKET, "--idle-time=0", "--xwayland",
                  "--logger-scopes=log,xwm-wm-x11"],
@@ -65,6 +73,10 @@ class WestonDesktop:
                                 "weston and its XWayland", timeout=30)
             if self.weston.poll() is not None:
                 raise AssertionError("weston ended: " + self.weston_log()[-500:])
+            # Once it has drawn: moved as soon as weston listens, its pointer
+            # now and then still went its own way.
+            self.outer.wait_for(self.shown, "weston's desktop on the screen", timeout=30)
+            self.put_pointers_together()
         except BaseException:
             self.close()
             raise
@@ -73,6 +85,19 @@ class WestonDesktop:
         self.wayland_env = dict(base, WAYLAND_DISPLAY=self.SOCKET, XDG_SESSION_TYPE="wayland",
                                 WAYLAND_DEBUG="1")
         self.xwayland_env = dict(base, DISPLAY=listening().group(1))
+
+    def shown(self):
+        """Whether the desktop is on the screen: its far corner, the
+        background's, is black until the shell has drawn."""
+        return self.outer.screenshot().at(self.outer.width - 1, self.outer.height - 1) != (0, 0, 0)
+
+    def put_pointers_together(self):
+        """weston's own pointer follows X's by its moves alone, and now and
+        then starts at the screen's top-left corner wherever X's is (X told
+        it where the pointer came in before its screen was set up). X's
+        pushed into that corner is where weston's is, whether weston follows
+        this move or drops it, as it does the first after such a start."""
+        self.outer.run("xdotool", "mousemove", "0", "0")
 
     def weston_log(self):
         with open(os.path.join(self.runtime, "weston.log")) as log:
@@ -135,13 +160,16 @@ class OnWayland(unittest.TestCase):
 
     @classmethod
     def corner(cls):
-        """The window's top-left on the screen, found by its active title
-        bar, whose left end is the window's corner plus the border."""
+        """The window's top-left on the screen, where the run of its frame's
+        colours to its active title bar starts."""
         picture = cls.desktop.outer.screenshot()
-        for y in range(picture.height):
-            for x in range(picture.width):
-                if picture.at(x, y) == TITLE_START:
-                    return x - BORDER, y - BORDER
+        last = len(FRAME_CORNER) - 1
+        for y in range(picture.height - last):
+            for x in range(picture.width - last):
+                # The title's colour first: the rarest.
+                if picture.at(x + last, y + last) == FRAME_CORNER[last] and all(
+                        picture.at(x + i, y + i) == colour for i, colour in enumerate(FRAME_CORNER)):
+                    return x, y
         return None
 
     def open_menu(self, press, release):
@@ -174,12 +202,10 @@ class OnWayland(unittest.TestCase):
     def test_1_system_menu_opens_under_the_icon(self):
         # The compositor may hand the focus round once more after the
         # window first shows active.
-        self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
-        # The icon is tried on XWayland below. Here a click on it now and then
-        # still opens nothing, even with the button held until the
-        # compositor answers (seen in a whole suite's run): a fault still
-        # open, so only the key is tried.
+        x, y = self.desktop.outer.wait_for(self.corner, "the window active", timeout=30)
         ways = {
+            "the icon": (("mousemove", str(x + ICON[0]), str(y + ICON[1]), "mousedown", "1"),
+                         ("mouseup", "1")),
             "Alt+Space": (("keydown", "alt+space"), ("keyup", "alt+space")),
         }
         for name, (press, release) in ways.items():
@@ -336,6 +362,7 @@ class OnX11(unittest.TestCase):
         self.addCleanup(x.close)
         notices = subprocess.Popen([STARTUP_NOTICES], env=x.env, stdout=subprocess.PIPE,
                                    text=True)
+        self.addCleanup(notices.stdout.close)
         self.addCleanup(stop, notices)
         self.assertEqual(notices.stdout.readline().strip(), "listening")
         launch = "q4-launcher-1_TIME42"
