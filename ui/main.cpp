@@ -1,5 +1,6 @@
 #include <exception>
 
+#include "platform/audio/sound_stream.h"
 #include "platform/base/program_identity.h"
 #include "platform/components/application.h"
 #include "ui/unit2.h"
@@ -8,6 +9,8 @@
 int main() {
     try {
         SetProgramIdentity({"Quadrel 4", QUADREL_APP_ID});
+        // Through the environment, so before Initialize starts any thread.
+        ConfigureSoundStream();
         Application->Initialize();
         Application->CreateForm(Form1);
         Application->CreateForm(Form2);

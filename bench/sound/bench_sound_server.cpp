@@ -4,19 +4,26 @@
 // and the processor time the program spends on it up to then (all threads).
 // The sound device is open only while a cue plays, so a cue usually starts
 // from a closed device; after the server has gone and come back, the first
-// cue also reconnects. Also the processor time of ten idle seconds. Runs its
-// own PulseAudio server with a null sink.
+// cue also reconnects. Also the processor time of ten idle seconds, and
+// whether the start-up tune plays whole, at rest and with every core busy:
+// the times the server saw the program's stream run dry, and the tune's
+// length as recorded. Runs its own PulseAudio server with a null sink.
 
 #include <benchmark/benchmark.h>
 
+#include <csignal>
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "bench/support/sound_server.h"
+#include "platform/audio/sound_stream.h"
 #include "sound/play_cue.h"
 
 namespace {
@@ -24,6 +31,8 @@ namespace {
 using Clock = MonitorRecording::Clock;
 using namespace std::chrono_literals;
 
+constexpr int TUNE = 0; // the start-up tune: 15.9 s
+constexpr auto TUNE_LENGTH = 15900ms;
 constexpr int POP = 3; // the press cue: 0.42 s, starts loud
 // Silence long enough for the program to have closed its device (it waits
 // two seconds after a cue).
@@ -124,6 +133,70 @@ BENCHMARK(BM_FirstCueAfterServerRestart)
     ->Iterations(1)
     ->Repetitions(10);
 
+// A process spinning on each core for as long as it lives, as a build or a
+// busy desktop does: the program's threads get the processor only in turns.
+class BusyCores {
+public:
+    BusyCores() {
+        for (unsigned k = 0; k < std::thread::hardware_concurrency(); ++k) {
+            const pid_t child = fork();
+            if (child == 0) {
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            spinners.push_back(child);
+        }
+    }
+    ~BusyCores() {
+        for (const pid_t child : spinners) {
+            kill(child, SIGKILL);
+            waitpid(child, nullptr, 0);
+        }
+    }
+    BusyCores(const BusyCores&) = delete;
+    BusyCores& operator=(const BusyCores&) = delete;
+
+private:
+    std::vector<pid_t> spinners;
+};
+
+// The start-up tune from a closed device, at rest (0) or with every core
+// busy (1). Counters: the times the server saw the program's stream run dry
+// while the tune played (0 when it plays whole), and the tune's length from
+// its first sample to its last as recorded from the output, in frames of
+// the output: the same in every run when the tune plays whole, as a stream
+// that runs dry is heard with a gap or a jump.
+void BM_StartUpTuneUnderruns(benchmark::State& state) {
+    for (auto _ : state) {
+        waitForSilence(CLOSED);
+        const std::unique_ptr<BusyCores> load =
+            state.range(0) != 0 ? std::make_unique<BusyCores>() : nullptr;
+        const std::size_t onset = heard->Onsets();
+        const auto asked = Clock::now();
+        PlayCue(TUNE);
+        if (heard->WaitForOnset(onset, 10s) == Clock::time_point{}) {
+            state.SkipWithError("the tune was not heard");
+            return;
+        }
+        // The stream's start, before its lead-in, is behind us now.
+        const std::size_t before = server->Underruns();
+        std::this_thread::sleep_until(asked + TUNE_LENGTH);
+        waitForSilence(500ms);
+        state.counters["underruns"] = double(server->Underruns() - before);
+        state.counters["heard_frames"] = double(heard->FramesSinceOnset(onset));
+        state.SetIterationTime(double(heard->FramesSinceOnset(onset)) / 44100.0);
+    }
+}
+BENCHMARK(BM_StartUpTuneUnderruns)
+    ->ArgName("busy")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(5);
+
 // The processor time a cue costs while there is no server: the program tries
 // to reach it at most once a second, so each cue here, a second apart, tries.
 void BM_CueWithServerGone(benchmark::State& state) {
@@ -170,6 +243,8 @@ BENCHMARK(BM_IdleAfterCue)
 } // namespace
 
 int main(int argc, char** argv) {
+    // As the program's main does, before any thread.
+    ConfigureSoundStream();
     server = std::make_unique<SoundServer>("bench_sound_server");
     heard = std::make_unique<MonitorRecording>(*server);
     ::setenv("SDL_AUDIODRIVER", "pulseaudio", 1);

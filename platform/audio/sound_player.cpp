@@ -17,6 +17,7 @@
 #include "adpcm_p.h"
 #include "platform/base/start_gate.h"
 #include "sdl_p.h"
+#include "sound_stream_p.h"
 
 namespace {
 
@@ -349,7 +350,9 @@ bool TSoundPlayer::TImpl::openDevice() {
     wanted.freq = 44100;
     wanted.format = AUDIO_S16SYS;
     wanted.channels = 2;
-    wanted.samples = 512; // about 12 ms: the press cue must follow the press closely
+    // About 12 ms: the sound server holds more (ConfigureSoundStream), and
+    // SDL refills it a buffer at a time, so a small one keeps it full.
+    wanted.samples = 512;
     wanted.callback = &fill;
     wanted.userdata = this;
     // The default device, by no name: the one the system prefers now.
@@ -400,6 +403,7 @@ bool TSoundPlayer::TImpl::startAudio() {
         sdl->SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         // A damaged recording stays silent rather than playing a fragment.
         sdl->SetHint(SDL_HINT_WAVE_TRUNCATION, "verystrict");
+        HintSoundStreamNames(*sdl);
     }
     audioReady = sdl->InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (audioReady && !audioStarted) {
