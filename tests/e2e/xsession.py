@@ -28,8 +28,8 @@ def end(process):
 
 class XSession:
     """window_manager: the command of the window manager, or None for none.
-    openbox is waited for until it announces itself; any other until it has
-    made its first windows."""
+    openbox is waited for until its loop handles events; any other until it
+    has made its first windows."""
 
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=("openbox",)):
         self.width, self.height = width, height
