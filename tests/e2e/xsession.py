@@ -31,8 +31,8 @@ def end(process):
 
 class XSession:
     """window_manager: the command of the window manager, or None for none.
-    openbox is waited for until it announces itself; any other until it has
-    made its first windows."""
+    openbox is waited for until its loop handles events; any other until it
+    has made its first windows."""
 
     def __init__(self, width=SCREEN_WIDTH, height=SCREEN_HEIGHT, window_manager=("openbox",)):
         self.width, self.height = width, height
@@ -104,6 +104,32 @@ class XSession:
         if not ready():
             raise SessionFailed(f"{name} on {self.env['DISPLAY']} was not ready "
                                 f"within 20 s: {self.stderr_tail(self.wm)}")
+        if name == "openbox":
+            self.wait_for_openbox_loop()
+
+    def wait_for_openbox_loop(self):
+        """Returns once openbox handles events. It announces itself before it
+        has finished starting, and what reaches it meanwhile (a program's
+        request to map its window among them) it leaves unhandled until
+        another event wakes it: a loaded machine then left the program's
+        window unmapped for good. Asked to restore the desktop names it keeps
+        on the root window, openbox answers only from its loop; each look
+        sets a property of no meaning to it as the event that wakes it."""
+        names = lambda: " = " in self.run("xprop", "-root", "_NET_DESKTOP_NAMES")
+
+        def answered():
+            self.run("xprop", "-root", "-f", "_Q4_E2E_WAKE", "8s", "-set", "_Q4_E2E_WAKE", "")
+            return names()
+        try:
+            # Made while it starts: taken away only after, so that what puts
+            # them back is the loop.
+            self.wait_for(names, "openbox's desktop names", timeout=20.0)
+            self.run("xprop", "-root", "-remove", "_NET_DESKTOP_NAMES")
+            self.wait_for(answered, "openbox's loop", timeout=20.0)
+        except AssertionError:
+            raise SessionFailed(f"openbox on {self.env['DISPLAY']} handled no event "
+                                f"within 20 s: {self.stderr_tail(self.wm)}")
+        self.run("xprop", "-root", "-remove", "_Q4_E2E_WAKE")
 
     def log(self, name):
         """A fresh file in the session's directory for what a process says on
