@@ -1,5 +1,7 @@
 #include "ui/game_words.h"
 
+#include "ui/game_keys.h"
+
 namespace {
 
 std::string column(std::int32_t col) {
@@ -53,8 +55,21 @@ std::string NewGameWords() {
     return "New game.";
 }
 
+// The keys' names, those of one action together: "Down, Return or Space:
+// drop your disc in the cursor's column."
 std::string KeysWords() {
-    return "Keys: 1 to 7 drop your disc in that column. Left and Right move the column "
-           "cursor, Home and End take it to the first and last column, and Down, Return or "
-           "Space drop your disc in its column. Shift+F10 or the Menu key opens the system menu.";
+    std::string words = "Keys:";
+    const std::span<const TGameKey> keys = GameKeys();
+    for (std::size_t i = 0; i < keys.size();) {
+        std::size_t end = i + 1;
+        while (end < keys.size() && keys[end].Action == keys[i].Action)
+            ++end;
+        words += ' ';
+        for (std::size_t k = i; k < end; ++k)
+            words.append(k == i ? "" : k + 1 == end ? " or " : ", ").append(keys[k].Name);
+        words.append(": ").append(KeyActionWords(keys[i].Action)).append(".");
+        i = end;
+    }
+    // The frame's own keys, which every window of the program has.
+    return words + " Shift+F10 or the Menu key: open the system menu.";
 }

@@ -32,5 +32,6 @@ std::string DrawWords(std::int32_t FullCol);
 // Told once the board has been cleared after an ending.
 std::string NewGameWords();
 
-// How to play without a mouse, read with the main window.
+// How to play without a mouse, read with the main window: the keys of
+// GameKeys (ui/game_keys.h) with what each does, then the frame's menu keys.
 std::string KeysWords();

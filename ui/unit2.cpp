@@ -1,8 +1,7 @@
 #include "ui/unit2.h"
 
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
-#include "platform/resource/resource.h"
+#include "sound/play_cue.h"
 
 TForm2* Form2 = nullptr;
 
@@ -24,7 +23,7 @@ const TPublished& TForm2::Published() {
 }
 
 void TForm2::OKButton1Click(TObject*) {
-    PlaySoundA("RSTART", HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    PlayCue(START_UP_CUE);
     Form2->Hide();
 }
 

@@ -1,33 +1,21 @@
 #include "ui/upuzz.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/evaluation.h"
-#include "platform/base/virtual_keys.h"
 #include "platform/components/application.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/sleep.h"
 #include "sound/play_cue.h"
+#include "ui/game_keys.h"
 #include "ui/game_words.h"
 #include "ui/unit2.h"
 
 TForm1* Form1 = nullptr;
 std::string StatusText;
-
-namespace {
-
-// The cues, by PlayCue's numbers.
-constexpr int START_UP_CUE = 0;
-constexpr int ABOUT_CUE = 1;
-constexpr int PERSON_WINS_CUE = 2;
-constexpr int POP_CUE = 3;
-constexpr int CLOSING_CUE = 4;
-constexpr int DRAW_CUE = 5;
-constexpr int COMPUTER_WINS_CUE = 6;
-
-} // namespace
 
 const TPublished& TForm1::Published() {
     static const TPublished table = TPublished::Of<TForm1>("TForm1")
@@ -100,8 +88,10 @@ constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
 constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
 
 // A value above this, after the computer's reply, is a four of the
-// computer's (the person's four is tested first and is worth exactly
-// PERSON_FOUR_VALUE).
+// computer's: one is worth at least FOUR_VALUE + 3 less the person's score,
+// a few hundred at most, while a position without a four is worth a few
+// hundred either way. (The person's four is tested first and is worth
+// exactly PERSON_FOUR_VALUE.)
 constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
 
 constexpr DWORD GAME_END_PAUSE_MS = 3000;
@@ -137,17 +127,12 @@ void drawColumnCursor(TCanvas& picture, const TCellRect& top, const TCellRect& b
 
 } // namespace
 
-// The picture is seven cells wide and seven bands high: a band over each
-// board row, and one on top never painted and never shown, which the block
-// copy puts above the client area.
-TCellRect TForm1::CellRect(std::int32_t Col, std::int32_t Row) const {
-    return {(Col - 1) * CellW, (ROW_COUNT - Row) * CellH, CellW, CellH};
+TBoardGeometry TForm1::Geometry() const {
+    return {CellW, CellH};
 }
 
-// The client area's last pixel column lies past the seventh cell's width; it
-// still belongs to column 7.
-std::int32_t TForm1::columnAt(int X) const {
-    return std::min(X / CellW + 1, COLUMN_COUNT);
+TCellRect TForm1::CellRect(std::int32_t Col, std::int32_t Row) const {
+    return Geometry().InClient(Col, Row);
 }
 
 // A press plays the column under it. While a button is held the window keeps
@@ -161,7 +146,7 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
         cursorShown = false;
         DrawBoard();
     }
-    playTurn(columnAt(X));
+    playTurn(Geometry().ColumnAt(X));
 }
 
 // One turn is the person's disc, the computer's reply and the judgement. The
@@ -192,9 +177,9 @@ void TForm1::playTurn(std::int32_t Col) {
     DrawBoard();
     Update();
 
-    // By the sign: the person's four is exactly PERSON_FOUR_VALUE, while a
-    // reply that completes two fours of the computer's at once is worth far
-    // more than FOUR_VALUE and is still the computer's win.
+    // The person's four is exactly PERSON_FOUR_VALUE; anything above
+    // COMPUTER_WINS_ABOVE is the computer's four, however many fours its
+    // reply completes.
     const std::int32_t value = EvaluatePosition();
     if (value <= PERSON_FOUR_VALUE) {
         endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(Col, BestCol));
@@ -215,7 +200,7 @@ void TForm1::playTurn(std::int32_t Col) {
 // Announces the end of a game over the final position, holds it for three
 // seconds, then leaves an empty board under the same banner until the next
 // press.
-void TForm1::endGame(const char* Banner, int Cue, const std::string& Line) {
+void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     StatusText = Banner;
     PlayCue(Cue);
     DrawStatusText();
@@ -233,25 +218,30 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     // With Ctrl or Alt a key is the desktop's or the frame's, never a move.
     if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
         return;
-    if (Key >= '1' && Key < '1' + COLUMN_COUNT) {
-        cursorCol = Key - '0';
+    const std::optional<TKeyPress> press = KeyPressOf(Key);
+    if (!press)
+        return;
+    switch (press->Action) {
+    case TKeyAction::PlayColumn:
+        cursorCol = press->Col;
         playTurn(cursorCol);
-    } else if (Key > VK_NUMPAD0 && Key <= VK_NUMPAD0 + COLUMN_COUNT) {
-        cursorCol = Key - VK_NUMPAD0;
-        playTurn(cursorCol);
-    } else if (Key == VK_LEFT) {
+        break;
+    case TKeyAction::CursorLeft:
         moveCursor(std::max(cursorCol - 1, 1));
-    } else if (Key == VK_RIGHT) {
+        break;
+    case TKeyAction::CursorRight:
         moveCursor(std::min(cursorCol + 1, COLUMN_COUNT));
-    } else if (Key == VK_HOME) {
+        break;
+    case TKeyAction::CursorFirst:
         moveCursor(1);
-    } else if (Key == VK_END) {
+        break;
+    case TKeyAction::CursorLast:
         moveCursor(COLUMN_COUNT);
-    } else if (Key == VK_DOWN || Key == VK_RETURN || Key == VK_SPACE) {
+        break;
+    case TKeyAction::DropAtCursor:
         cursorShown = true;
         playTurn(cursorCol);
-    } else {
-        return;
+        break;
     }
     Key = 0;
 }
@@ -274,42 +264,38 @@ void TForm1::followCursor() {
 
 void TForm1::DrawCells() {
     TCanvas* picture = Image1->Canvas();
-    CellW = Image1->Width() / COLUMN_COUNT;
-    CellH = Image1->Height() / (ROW_COUNT + 1);
-    // Screen row j = 1 is the top; it shows board row ROW_COUNT + 1 - j, one
-    // band below the cell's place in the client area.
+    const TBoardGeometry geometry = TBoardGeometry::OfPicture(Image1->Width(), Image1->Height());
+    CellW = geometry.CellW;
+    CellH = geometry.CellH;
+    // Column by column, each from the top row down.
     for (int i = 1; i <= COLUMN_COUNT; ++i) {
-        for (int j = 1; j <= ROW_COUNT; ++j) {
-            const int x1 = (i - 1) * CellW, y1 = j * CellH, x2 = i * CellW, y2 = (j + 1) * CellH;
+        for (int row = ROW_COUNT; row >= 1; --row) {
+            const TCellRect cell = geometry.InPicture(i, row);
+            const int x1 = cell.Left, y1 = cell.Top, x2 = x1 + cell.Width, y2 = y1 + cell.Height;
             picture->Brush->Color = clBlack;
             picture->Rectangle(x1, y1, x2, y2);
             picture->Brush->Color = clRed;
             picture->Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
             picture->Brush->Color = clBlue;
             picture->Ellipse(x1, y1, x2, y2);
-            picture->Brush->Color = Board[i][ROW_COUNT + 1 - j];
+            picture->Brush->Color = Board[i][row];
             picture->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
         }
     }
     if (cursorShown) {
-        const auto inPicture = [this](std::int32_t row) {
-            TCellRect cell = CellRect(cursorCol, row);
-            cell.Top += CellH;
-            return cell;
-        };
         const std::int32_t landing = LandingRow(cursorCol);
-        const TCellRect landingCell = inPicture(std::min(landing, ROW_COUNT));
-        drawColumnCursor(*picture, inPicture(ROW_COUNT), inPicture(1),
+        const TCellRect landingCell = geometry.InPicture(cursorCol, std::min(landing, ROW_COUNT));
+        drawColumnCursor(*picture, geometry.InPicture(cursorCol, ROW_COUNT),
+                         geometry.InPicture(cursorCol, 1),
                          landing == FULL_COLUMN ? nullptr : &landingCell);
     }
 }
 
 void TForm1::DrawBoard() {
     DrawCells();
-    // The picture's top band goes above the client area. Fixed size: the
-    // block is taller than the picture and the window cuts off what falls
-    // below its client area.
-    BitBlt(Canvas()->Handle(), 0, -CellH, 750, 600, Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const TBoardPoint at = Geometry().CopyAt();
+    BitBlt(Canvas()->Handle(), at.X, at.Y, TBoardGeometry::COPY_WIDTH, TBoardGeometry::COPY_HEIGHT,
+           Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
     DrawStatusText();
 }
 
@@ -318,8 +304,9 @@ void DrawStatusText() {
     const int length = static_cast<int>(StatusText.size());
     SetTextColor(dc, 0x000000);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 110, 180, StatusText.c_str(), length);
+    const TBoardPoint shadow = TBoardGeometry::BANNER_SHADOW_AT, text = TBoardGeometry::BANNER_AT;
+    TextOutA(dc, shadow.X, shadow.Y, StatusText.c_str(), length);
     SetTextColor(dc, clYellow);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 116, 186, StatusText.c_str(), length);
+    TextOutA(dc, text.X, text.Y, StatusText.c_str(), length);
 }

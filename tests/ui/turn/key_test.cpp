@@ -106,23 +106,23 @@ TEST_F(Keys, CursorKeysMoveTheCursorAndDownReturnEnterAndSpacePlayItsColumn) {
 // pixels wide, one pixel in from the column's edges, the board's full
 // height.
 bool OnCursorFrame(int col, int x, int y) {
-    const int x1 = (col - 1) * 107, x2 = col * 107;
-    if (x < x1 + 1 || x > x2 - 2 || y < 1 || y > 466)
+    const int x1 = CellLeft(col), x2 = CellLeft(col + 1), bottom = CellTop(0);
+    if (x < x1 + 1 || x > x2 - 2 || y < 1 || y > bottom - 2)
         return false;
-    return x <= x1 + 2 || x >= x2 - 3 || y <= 2 || y >= 465;
+    return x <= x1 + 2 || x >= x2 - 3 || y <= 2 || y >= bottom - 3;
 }
 
 // Whether a pixel lies in the box of some cell's disc.
 bool InDisc(int x, int y) {
-    const int col = x / 107, row = y / 78;
-    return col < COLUMN_COUNT && x >= col * 107 + 3 && x <= col * 107 + 103 && y >= row * 78 + 3 &&
-           y <= row * 78 + 74;
+    const int col = x / CELL_W, row = y / CELL_H;
+    return col < COLUMN_COUNT && x >= col * CELL_W + 3 && x <= (col + 1) * CELL_W - 4 &&
+           y >= row * CELL_H + 3 && y <= (row + 1) * CELL_H - 4;
 }
 
 // Whether a pixel lies in the dot that marks the cell a disc would land in:
 // a circle of a sixth of the cell's height around the cell's middle.
 bool InLandingDot(int col, int row, int x, int y) {
-    const int cx = ColumnX(col), cy = RowY(row), r = 78 / 6;
+    const int cx = ColumnX(col), cy = RowY(row), r = CELL_H / 6;
     return x >= cx - r && x < cx + r && y >= cy - r && y < cy + r;
 }
 
@@ -164,7 +164,7 @@ TEST_F(Keys, TheCursorIsDrawnOnlyAfterACursorKeyAndGoesAtAPressOfTheMouse) {
                 ++framed;
             }
         }
-        EXPECT_EQ(framed, 2 * 2 * 466 + 2 * 2 * (107 - 6));
+        EXPECT_EQ(framed, 2 * 2 * (6 * CELL_H - 2) + 2 * 2 * (CELL_W - 6));
         if (step.Landing != 0)
             EXPECT_GT(dotted, 300) << "the landing cell is marked";
         else
@@ -256,7 +256,8 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     // The window says how to play from the keyboard, with nothing on screen.
     const QString keys = QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
                              ->text(QAccessible::Description);
-    EXPECT_TRUE(keys.startsWith("Keys: 1 to 7 drop your disc")) << keys.toStdString();
+    EXPECT_TRUE(keys.startsWith("Keys: 1 to 7 or keypad 1 to 7: drop your disc"))
+        << keys.toStdString();
     EXPECT_EQ(board->tableInterface(), nullptr);
     EXPECT_NE(board->role(), QAccessible::Table);
     EXPECT_EQ(Cell(board, 1, 1)->text(QAccessible::Name), "column 1, row 1, green");
@@ -265,8 +266,8 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     EXPECT_EQ(Cell(board, 7, 6)->text(QAccessible::Name), "column 7, row 6, empty");
     EXPECT_EQ(board->indexOfChild(Cell(board, 5, 4)), 2 * 7 + 4);
     const QRect cell = Cell(board, 2, 4)->rect();
-    EXPECT_EQ(cell.size(), QSize(107, 78));
-    EXPECT_EQ(cell.topLeft(), ClientAreaOf(*Form1)->mapToGlobal(QPoint(107, 2 * 78)))
+    EXPECT_EQ(cell.size(), QSize(CELL_W, CELL_H));
+    EXPECT_EQ(cell.topLeft(), ClientAreaOf(*Form1)->mapToGlobal(QPoint(CellLeft(2), CellTop(4))))
         << "where the board is drawn";
     EXPECT_EQ(board->childAt(cell.center().x(), cell.center().y()), Cell(board, 2, 4));
 
