@@ -296,12 +296,15 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
         << "a cell the cursor has left says what it holds";
 
     // After a turn, whether a digit's or the cursor's, the focus is on the
-    // played column's new landing cell.
+    // played column's new landing cell. The computer replies in column 3
+    // both times.
     Key(Qt::Key_2);
-    EXPECT_EQ(Focused(board), Cell(board, 2, Board[2][1] == clWhite ? 1 : 2));
-    EXPECT_EQ(Focused(board)->text(QAccessible::Name).left(9), "Column 2:");
+    ASSERT_EQ(Board, BoardOf({"G", "G", "Y", "GYG", "", "GYGYGY"})) << BoardText(Board);
+    EXPECT_EQ(Focused(board), Cell(board, 2, 2));
+    EXPECT_EQ(Focused(board)->text(QAccessible::Name), "Column 2: green. Lands in row 2.");
     Key(Qt::Key_Return);
-    EXPECT_EQ(Focused(board), Cell(board, 2, LandingRow(2)));
+    ASSERT_EQ(Board, BoardOf({"G", "GG", "YY", "GYG", "", "GYGYGY"})) << BoardText(Board);
+    EXPECT_EQ(Focused(board), Cell(board, 2, 3));
 }
 
 } // namespace

@@ -58,9 +58,8 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     Form1->DrawBoard();
     const TBoard board = Board;
     const QImage window = Window().copy();
-    const QPoint outside[] = {{-1, 300},  {-50, 300}, {CLIENT_WIDTH, 300},  {800, 300},
-                              {300, -1},  {300, -10}, {300, -40},          {300, CLIENT_HEIGHT},
-                              {300, 520}, {-1, -1}};
+    const QPoint outside[] = {{-1, 300},  {-50, 300}, {CLIENT_WIDTH, 300},  {800, 300}, {300, -1},
+                              {300, -10}, {300, -40}, {300, CLIENT_HEIGHT}, {300, 520}, {-1, -1}};
     for (const QPoint& at : outside) {
         SCOPED_TRACE("x " + std::to_string(at.x()) + ", y " + std::to_string(at.y()));
         SoundsAsked().clear();
