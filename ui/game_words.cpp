@@ -52,24 +52,21 @@ std::string fourLine(const TFour& four, TCellPos person, TCellPos computer, bool
                                : "You played column %1, row %2. I played column %3, row %4: four "
                                  "in a row, row %5, columns %6 to %7. I win.",
                     {number(person.Col), number(person.Row), number(computer.Col),
-                     number(computer.Row), number(first.Row), number(first.Col),
-                     number(last.Col)});
+                     number(computer.Row), number(first.Row), number(first.Col), number(last.Col)});
     if (first.Col == last.Col)
         return Fill(personWins ? "You played column %1, row %2: four in a row, column %5, rows %6 "
                                  "to %7. You win. After your win I played column %3, row %4."
                                : "You played column %1, row %2. I played column %3, row %4: four "
                                  "in a row, column %5, rows %6 to %7. I win.",
                     {number(person.Col), number(person.Row), number(computer.Col),
-                     number(computer.Row), number(first.Col), number(first.Row),
-                     number(last.Row)});
+                     number(computer.Row), number(first.Col), number(first.Row), number(last.Row)});
     return Fill(personWins ? "You played column %1, row %2: four in a row, column %5, row %6 to "
                              "column %7, row %8. You win. After your win I played column %3, row "
                              "%4."
                            : "You played column %1, row %2. I played column %3, row %4: four in "
                              "a row, column %5, row %6 to column %7, row %8. I win.",
-                {number(person.Col), number(person.Row), number(computer.Col),
-                 number(computer.Row), number(first.Col), number(first.Row), number(last.Col),
-                 number(last.Row)});
+                {number(person.Col), number(person.Row), number(computer.Col), number(computer.Row),
+                 number(first.Col), number(first.Row), number(last.Col), number(last.Row)});
 }
 
 // One row's discs, the colour of its leftmost disc first; empty for an
@@ -127,9 +124,9 @@ std::string ColumnWords(std::int32_t Col) {
 }
 
 std::string TurnWords(TCellPos Person, TCellPos Computer) {
-    return Fill("You played column %1, row %2. I played column %3, row %4.",
-                {number(Person.Col), number(Person.Row), number(Computer.Col),
-                 number(Computer.Row)});
+    return Fill(
+        "You played column %1, row %2. I played column %3, row %4.",
+        {number(Person.Col), number(Person.Row), number(Computer.Col), number(Computer.Row)});
 }
 
 // The board holds the four whenever these are asked for (the evaluation
@@ -137,18 +134,18 @@ std::string TurnWords(TCellPos Person, TCellPos Computer) {
 std::string PersonWinsWords(TCellPos Person, TCellPos Computer) {
     if (const auto four = FindFour(clGreen))
         return fourLine(*four, Person, Computer, true);
-    return Fill("You played column %1, row %2: four in a row. You win. After your win I played "
-                "column %3, row %4.",
-                {number(Person.Col), number(Person.Row), number(Computer.Col),
-                 number(Computer.Row)});
+    return Fill(
+        "You played column %1, row %2: four in a row. You win. After your win I played "
+        "column %3, row %4.",
+        {number(Person.Col), number(Person.Row), number(Computer.Col), number(Computer.Row)});
 }
 
 std::string ComputerWinsWords(TCellPos Person, TCellPos Computer) {
     if (const auto four = FindFour(clYellow))
         return fourLine(*four, Person, Computer, false);
-    return Fill("You played column %1, row %2. I played column %3, row %4: four in a row. I win.",
-                {number(Person.Col), number(Person.Row), number(Computer.Col),
-                 number(Computer.Row)});
+    return Fill(
+        "You played column %1, row %2. I played column %3, row %4: four in a row. I win.",
+        {number(Person.Col), number(Person.Row), number(Computer.Col), number(Computer.Row)});
 }
 
 std::string DrawWords(std::int32_t FullCol) {

@@ -201,7 +201,8 @@ void TForm1::playTurn(std::int32_t Col) {
     if (value <= PERSON_FOUR_VALUE) {
         endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(personCell, computerCell));
     } else if (value > COMPUTER_WINS_ABOVE) {
-        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, ComputerWinsWords(personCell, computerCell));
+        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE,
+                ComputerWinsWords(personCell, computerCell));
     } else {
         followCursor();
         // The focus stays on the top cell of the cursor's column as it fills,

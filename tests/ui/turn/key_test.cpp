@@ -204,8 +204,8 @@ std::vector<std::string> LastTold(std::size_t n) {
 TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     EXPECT_TRUE(ToldLines().empty());
     Key(Qt::Key_4);
-    EXPECT_EQ(ToldLines(), std::vector<std::string>{
-                               "You played column 4, row 1. I played column 1, row 1."});
+    EXPECT_EQ(ToldLines(),
+              std::vector<std::string>{"You played column 4, row 1. I played column 1, row 1."});
 
     // The computer completes its row.
     SetUpBoard({"Y", "Y", "Y", "", "G", "", "GG"});
