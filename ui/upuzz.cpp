@@ -166,6 +166,7 @@ void TForm1::playTurn(std::int32_t Col) {
         endGame(DRAW_BANNER, DRAW_CUE, DrawWords(Col));
         return;
     }
+    const TCellPos personCell = {Col, top + 1};
     CheckedCell(Col, top + 1) = PlayerColour;
     DrawBoard();
     Update();
@@ -174,6 +175,7 @@ void TForm1::playTurn(std::int32_t Col) {
     // Fails only when no search has ever chosen a move: the person's disc
     // then stays without a reply and the error is reported.
     CheckedCell(BestCol, BestRow) = clYellow;
+    const TCellPos computerCell = {BestCol, BestRow};
     DrawBoard();
     Update();
 
@@ -182,15 +184,16 @@ void TForm1::playTurn(std::int32_t Col) {
     // reply completes.
     const std::int32_t value = EvaluatePosition();
     if (value <= PERSON_FOUR_VALUE) {
-        endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(Col, BestCol));
+        endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(personCell, computerCell));
     } else if (value > COMPUTER_WINS_ABOVE) {
-        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, ComputerWinsWords(Col, BestCol));
+        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE,
+                ComputerWinsWords(personCell, computerCell));
     } else {
         followCursor();
         // The focus stays on the top cell of the cursor's column as it fills,
         // and a reader does not read the cell it is on again: the line says
         // the column is full.
-        std::string line = TurnWords(Col, BestCol);
+        std::string line = TurnWords(personCell, computerCell);
         if (cursorColumnOpen && LandingRow(cursorCol) == FULL_COLUMN)
             line.append(" ").append(ColumnWords(cursorCol));
         tell(*this, line);

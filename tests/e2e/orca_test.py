@@ -186,7 +186,7 @@ def column_words(col, cells):
     return f"Column {col}: {colours}. Lands in row {len(cells) + 1}."
 
 
-TURN = re.compile(r"You played column (\d), I played column (\d)\.")
+TURN = re.compile(r"You played column (\d), row \d\. I played column (\d), row \d\.")
 PLAYED = re.compile(r"You played column \d")
 # Orca's answers to Insert + keypad Enter: the window's title, or, when it
 # comes within half a second of a Return (the toolkit names keypad Enter
@@ -275,12 +275,15 @@ class WithOrca(unittest.TestCase):
             delay, line, said = self.turn("Return")
             person, computer = map(int, TURN.search(line).groups())
             self.board[person - 1] += "G"
+            person_row = len(self.board[person - 1])
             self.board[computer - 1] += "Y"
+            computer_row = len(self.board[computer - 1])
             # The turn that fills the cursor's column says so: the reader
             # does not read the cell it stays on again.
             filled = " Column 1 is full." if len(self.board[0]) >= 6 else ""
             self.assertEqual(plain(line),
-                             plain(f"You played column 1, I played column {computer}.{filled}"))
+                             plain(f"You played column 1, row {person_row}. I played column "
+                                   f"{computer}, row {computer_row}.{filled}"))
             # The focus follows the landing cell of the column played, and
             # the reader says it before the turn's line; once full, the line
             # itself says so.
@@ -323,8 +326,8 @@ class WithOrca(unittest.TestCase):
         self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
 
         self.assertLess(title[0], new_game[0], "Orca's answer came after the pause")
-        self.assertRegex(plain(line), r"^You played column 4, I played column \d: "
-                                      r"four in a row\. I win$")
+        self.assertRegex(plain(line), r"^You played column 4, row \d\. I played column \d, "
+                                      r"row \d: four in a row, .+\. I win$")
         print(f"turns' lines {', '.join(f'{d:.3f}' for d in delays)} s after their keys; in "
               f"the pause, the title {title[0]:.3f} s after its key, the new game "
               f"{new_game[0]:.3f} s", file=sys.stderr)

@@ -290,7 +290,7 @@ class ScreenReader(unittest.TestCase):
         self.x.wait_for(lambda: self.cursor_line(5) == LIME, "the cursor on the screen")
         for turn in range(4):
             line, board = self.play(["1"], board)
-            self.assertTrue(line.startswith("You played column 1, I played column "), line)
+            self.assertRegex(line, r"^You played column 1, row \d\. I played column \d, row \d\.")
         self.assertNotIn(".", board[0], "column 1 is full")
         self.assertEqual(self.focused(), "Column 1 is full.")
         self.assertTrue(fits(self.cells(), board))
@@ -341,10 +341,10 @@ class ScreenReader(unittest.TestCase):
             start = time.monotonic()
             line, board = self.play(["Return" if turn % 2 else "space"], board)
             lines.append(line)
-        self.assertTrue(all(l.startswith("You played column 4, I played column ") for l in lines),
-                        lines)
-        self.assertRegex(lines[-1], r"^You played column 4, I played column \d: "
-                                    r"four in a row\. I win\.$")
+        self.assertTrue(all(re.match(r"You played column 4, row \d\. I played column \d, ", l)
+                            for l in lines), lines)
+        self.assertRegex(lines[-1], r"^You played column 4, row \d\. I played column \d, row "
+                                    r"\d: four in a row, .+\. I win\.$")
         self.assertTrue(all("win" not in l for l in lines[:-1]), lines)
         # A key typed during the pause waits, and is the new game's first move.
         self.key("5")

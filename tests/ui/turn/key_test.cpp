@@ -204,23 +204,29 @@ std::vector<std::string> LastTold(std::size_t n) {
 TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     EXPECT_TRUE(ToldLines().empty());
     Key(Qt::Key_4);
-    EXPECT_EQ(ToldLines(), std::vector<std::string>{"You played column 4, I played column 1."});
+    EXPECT_EQ(ToldLines(),
+              std::vector<std::string>{"You played column 4, row 1. I played column 1, row 1."});
 
     // The computer completes its row.
     SetUpBoard({"Y", "Y", "Y", "", "G", "", "GG"});
     Press(ColumnX(6));
     EXPECT_EQ(LastTold(3),
               (std::vector<std::string>{
-                  "You played column 4, I played column 1.",
-                  "You played column 6, I played column 4: four in a row. I win.", "New game."}));
+                  "You played column 4, row 1. I played column 1, row 1.",
+                  "You played column 6, row 1. I played column 4, row 1: four in a row, row 1, "
+                  "columns 1 to 4. I win.",
+                  "New game."}));
     ASSERT_EQ(Pauses.size(), 1u);
 
-    // The person's four is told first; the computer's reply still lands.
+    // The person's four is told first; the computer's reply still lands,
+    // told as coming after the win.
     SetUpBoard({"GY", "GY", "G", "", "", "", "Y"});
     Key(Qt::Key_4);
     EXPECT_EQ(LastTold(2),
               (std::vector<std::string>{
-                  "You played column 4: four in a row. You win. I played column 1.", "New game."}));
+                  "You played column 4, row 1: four in a row, row 1, columns 1 to 4. You win. "
+                  "After your win I played column 1, row 3.",
+                  "New game."}));
 
     SetUpBoard({"", "", "GYGYGY"});
     Key(Qt::Key_3);
@@ -231,7 +237,8 @@ TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     SetUpBoard({"", "", "", "", "GYGYG"});
     Key(Qt::Key_5);
     EXPECT_EQ(LastTold(1), std::vector<std::string>{
-                               "You played column 5, I played column 4. Column 5 is full."});
+                               "You played column 5, row 6. I played column 4, row 1. Column 5 "
+                               "is full."});
 }
 
 // The board's cells in words, rows counted from the bottom as the game
