@@ -17,7 +17,7 @@ constexpr WORD keypadKey(std::int32_t col) {
 
 // The keypad's Enter reaches the window as VK_RETURN, as Return does; it has
 // its own row for its name.
-constexpr std::array<TGameKey, 10> GAME_KEYS = {{
+constexpr std::array<TGameKey, 15> GAME_KEYS = {{
     {"1 to 7", digitKey(1), digitKey(COLUMN_COUNT), TKeyAction::PlayColumn},
     {"keypad 1 to 7", keypadKey(1), keypadKey(COLUMN_COUNT), TKeyAction::PlayColumn},
     {"Left", VK_LEFT, VK_LEFT, TKeyAction::CursorLeft},
@@ -28,6 +28,11 @@ constexpr std::array<TGameKey, 10> GAME_KEYS = {{
     {"Return", VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
     {"Enter", VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
     {"Space", VK_SPACE, VK_SPACE, TKeyAction::DropAtCursor},
+    {"Up", VK_UP, VK_UP, TKeyAction::SayColumn},
+    {"B", 'B', 'B', TKeyAction::ReadBoard},
+    {"T", 'T', 'T', TKeyAction::SayThreats},
+    {"R", 'R', 'R', TKeyAction::RepeatTurn},
+    {"F1", VK_F1, VK_F1, TKeyAction::SayKeys},
 }};
 
 } // namespace
@@ -59,6 +64,16 @@ const char* KeyActionWords(TKeyAction Action) {
         return "take the cursor to the last column";
     case TKeyAction::DropAtCursor:
         return "drop your disc in the cursor's column";
+    case TKeyAction::SayColumn:
+        return "say what the cursor's column holds";
+    case TKeyAction::ReadBoard:
+        return "read the board, row by row from the bottom";
+    case TKeyAction::SayThreats:
+        return "say where one more disc makes four";
+    case TKeyAction::RepeatTurn:
+        return "say the last turn again";
+    case TKeyAction::SayKeys:
+        return "say these keys";
     }
     return "";
 }

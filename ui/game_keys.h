@@ -1,5 +1,5 @@
 #pragma once
-// The keys that play, in one table: what each key is called, which virtual
+// The game's keys, in one table: what each key is called, which virtual
 // key it is, and what it does. The main window turns a key into its action
 // here and runs it; the words that tell a person the keys are made from the
 // same table, and the README's list is checked against it.
@@ -21,6 +21,11 @@ enum class TKeyAction {
     CursorFirst,  // the cursor to column 1
     CursorLast,   // the cursor to the last column
     DropAtCursor, // play the cursor's column
+    SayColumn,    // say what the cursor's column holds
+    ReadBoard,    // read the whole board, row by row
+    SayThreats,   // say every cell where one more disc makes four
+    RepeatTurn,   // say the last turn's line again
+    SayKeys,      // say all the keys
 };
 
 struct TGameKey {
@@ -33,7 +38,7 @@ struct TGameKey {
     TKeyAction Action;
 };
 
-// Every key that plays, in the order the words name them.
+// Every key of the game, in the order the words name them.
 std::span<const TGameKey> GameKeys();
 
 // A key's action, and for PlayColumn the column: the first row that holds

@@ -1,6 +1,8 @@
 #include "ui/upuzz.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <optional>
 
 #include "engine/evaluation.h"
@@ -39,6 +41,12 @@ void TForm1::FormCreate(TObject*) {
     PlayCue(START_UP_CUE);
     Idle = true;
     StatusText = "QUADREL 4";
+    toldLinesTimer = new TTimer(this);
+    toldLinesTimer->SetEnabled(false);
+    toldLinesTimer->OnTimer = [this](TObject*) {
+        toldLines.SayDue();
+        sayWhenDue();
+    };
     ClearBoard();
     DrawBoard();
     // Screen readers meet the board cell by cell, its top row first, and the
@@ -96,10 +104,6 @@ constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
 
 constexpr DWORD GAME_END_PAUSE_MS = 3000;
 
-// Tells a screen reader what just happened, in one short line.
-void tell(TForm1& form, const std::string& line) {
-    Announce(form.Handle(), line);
-}
 
 // The column cursor: a lime frame two pixels wide just inside the column's
 // edges, on the cells' black corners and the blue rings' outer edges, never
@@ -196,7 +200,8 @@ void TForm1::playTurn(std::int32_t Col) {
         std::string line = TurnWords(personCell, computerCell);
         if (cursorColumnOpen && LandingRow(cursorCol) == FULL_COLUMN)
             line.append(" ").append(ColumnWords(cursorCol));
-        tell(*this, line);
+        lastTurnLine = line;
+        tell(line);
     }
 }
 
@@ -208,13 +213,14 @@ void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     PlayCue(Cue);
     DrawStatusText();
     followCursor();
-    tell(*this, Line);
+    lastTurnLine = Line;
+    tell(Line);
     Sleep(GAME_END_PAUSE_MS);
     Idle = true;
     ClearBoard();
     DrawBoard();
     followCursor();
-    tell(*this, NewGameWords());
+    tell(NewGameWords());
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
@@ -245,8 +251,51 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
         cursorShown = true;
         playTurn(cursorCol);
         break;
+    case TKeyAction::SayColumn:
+        answer(ColumnWords(cursorCol));
+        break;
+    case TKeyAction::ReadBoard:
+        answer(BoardWords());
+        break;
+    case TKeyAction::SayThreats:
+        answer(ThreatWords());
+        break;
+    case TKeyAction::RepeatTurn:
+        answer(lastTurnLine.empty() ? NoTurnYetWords() : lastTurnLine);
+        break;
+    case TKeyAction::SayKeys:
+        answer(KeysWords());
+        break;
     }
     Key = 0;
+}
+
+// Tells a screen reader what just happened, in one short line. Paced only
+// while a reader listens: otherwise nobody hears the lines, and they are
+// told as they come.
+void TForm1::tell(const std::string& Line) {
+    if (!ScreenReaderListens()) {
+        Announce(Handle(), Line);
+        return;
+    }
+    toldLines.Tell(Line);
+    sayWhenDue();
+}
+
+void TForm1::answer(const std::string& Line) {
+    toldLines.Answer(Line);
+    sayWhenDue();
+}
+
+void TForm1::sayWhenDue() {
+    const auto due = toldLines.Due();
+    toldLinesTimer->SetEnabled(false);
+    if (!due)
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        *due - std::chrono::steady_clock::now());
+    toldLinesTimer->SetInterval(static_cast<unsigned>(std::max<std::int64_t>(wait.count(), 1)));
+    toldLinesTimer->SetEnabled(true);
 }
 
 void TForm1::moveCursor(std::int32_t Col) {

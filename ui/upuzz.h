@@ -18,6 +18,7 @@
 #include "sound/play_cue.h"
 #include "ui/board_geometry.h"
 #include "ui/sys_menu.h"
+#include "ui/told_lines.h"
 
 class TForm1 : public TForm, public TSearchFields {
 public:
@@ -68,6 +69,15 @@ private:
     void endGame(const char* Banner, TCue Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
     void followCursor();
+    // A line of the game's own for screen readers, and one a key asked for
+    // (ui/told_lines.h).
+    void tell(const std::string& Line);
+    void answer(const std::string& Line);
+    void sayWhenDue();
+
+    TToldLines toldLines{[this](const std::string& line) { Announce(Handle(), line); }};
+    TTimer* toldLinesTimer = nullptr; // says what waits in toldLines when it is due
+    std::string lastTurnLine;         // for the key that repeats it
 
     // The keyboard's column cursor: drawn once a cursor key has been used,
     // until the mouse is pressed in the board.

@@ -52,3 +52,6 @@ void SetAccessibleDescription(HWND Window, const std::string& Text);
 // an object of its own, so a reader that asks for it late (the thread may be
 // asleep when it is told) still reads the line it was told.
 void Announce(HWND Window, const std::string& Text);
+
+// True while a screen reader listens to the program.
+bool ScreenReaderListens();

@@ -20,9 +20,6 @@ QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 // a reader says nothing of a menu until an entry of it has the focus.
 void TellMenuOpened(QMenu& Menu);
 
-// True while a screen reader listens to the program.
-bool ScreenReaderListens();
-
 // A wait while a screen reader listens (Sleep). Queued calls run as they
 // come: that is how the reader's questions about what it was told, and its
 // answer to each key (which the toolkit hands it before anything of ours sees

@@ -52,8 +52,10 @@ TEST(KeyTable, TheDescriptionTellsEveryKeyWithWhatItDoes) {
               "Keys: 1 to 7 or keypad 1 to 7: drop your disc in that column. Left: move the "
               "column cursor left. Right: move the column cursor right. Home: take the cursor "
               "to the first column. End: take the cursor to the last column. Down, Return, "
-              "Enter or Space: drop your disc in the cursor's column. Shift+F10 or the Menu "
-              "key: open the system menu.");
+              "Enter or Space: drop your disc in the cursor's column. Up: say what the "
+              "cursor's column holds. B: read the board, row by row from the bottom. T: say "
+              "where one more disc makes four. R: say the last turn again. F1: say these keys. "
+              "Shift+F10 or the Menu key: open the system menu.");
 }
 
 // Each key becomes its action; digits and keypad digits name their column.
@@ -80,8 +82,13 @@ TEST(KeyTable, EachKeyBecomesItsAction) {
         {'8', false, {}, 0},
         {0x60, false, {}, 0},
         {0x68, false, {}, 0},
-        {0x26, false, {}, 0},
+        {0x26, true, TKeyAction::SayColumn, 0},
+        {'B', true, TKeyAction::ReadBoard, 0},
+        {'T', true, TKeyAction::SayThreats, 0},
+        {'R', true, TKeyAction::RepeatTurn, 0},
+        {0x70, true, TKeyAction::SayKeys, 0},
         {'A', false, {}, 0},
+        {0x71, false, {}, 0},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE(c.Key);

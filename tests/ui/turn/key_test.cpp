@@ -46,6 +46,8 @@ TEST_F(Keys, DigitsOneToSevenPlayTheirColumnAndNoOtherKeyPlays) {
         {"Alt+4", Qt::Key_4, Qt::AltModifier, 0},
         {"A", Qt::Key_A, {}, 0},
         {"Up", Qt::Key_Up, {}, 0},
+        {"B", Qt::Key_B, {}, 0},
+        {"F1", Qt::Key_F1, {}, 0},
         {"Escape", Qt::Key_Escape, {}, 0},
         {"Tab", Qt::Key_Tab, {}, 0},
         {"Page Down", Qt::Key_PageDown, {}, 0},
@@ -239,6 +241,40 @@ TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     EXPECT_EQ(LastTold(1), std::vector<std::string>{
                                "You played column 5, row 6. I played column 4, row 1. Column 5 "
                                "is full."});
+}
+
+// The keys that read the board say their line at once and change nothing:
+// no disc, no sound, no cursor drawn.
+TEST_F(Keys, ReadingKeysSayTheBoardTheThreatsTheLastTurnAndTheKeys) {
+    SetUpBoard({"GG", "Y", "G", "YY", "", "", ""});
+    const TBoard before = Board;
+    const QImage drawn = Window();
+    SoundsAsked().clear();
+    const struct {
+        Qt::Key Key;
+        const char* Line;
+    } cases[] = {
+        {Qt::Key_R, "No turn yet."},
+        {Qt::Key_B, "Row 1: green 1 and 3, yellow 2 and 4. Row 2: green 1, yellow 4."},
+        {Qt::Key_T, "No threats."},
+        {Qt::Key_Up, "Column 4: yellow, yellow. Lands in row 3."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Key(c.Key);
+        EXPECT_EQ(LastTold(1), std::vector<std::string>{c.Line});
+    }
+    Key(Qt::Key_F1);
+    ASSERT_EQ(LastTold(1).size(), 1u);
+    EXPECT_EQ(LastTold(1)[0].rfind("Keys: 1 to 7", 0), 0u) << LastTold(1)[0];
+    EXPECT_EQ(Board, before);
+    EXPECT_TRUE(SoundsAsked().empty());
+    EXPECT_EQ(Window(), drawn);
+
+    Key(Qt::Key_5);
+    const std::string turn = "You played column 5, row 1. I played column 4, row 3.";
+    Key(Qt::Key_R);
+    EXPECT_EQ(LastTold(2), (std::vector<std::string>{turn, turn}));
 }
 
 // The board's cells in words, rows counted from the bottom as the game
