@@ -53,6 +53,10 @@ std::string NewGameWords() {
     return "New game.";
 }
 
+std::string GreetingWords() {
+    return "You play green. Keys 1 to 7 drop a disc; F1 says all keys.";
+}
+
 std::string KeysWords() {
     return "Keys: 1 to 7 drop your disc in that column. Left and Right move the column "
            "cursor, Home and End take it to the first and last column, and Down, Return or "

@@ -32,5 +32,8 @@ std::string DrawWords(std::int32_t FullCol);
 // Told once the board has been cleared after an ending.
 std::string NewGameWords();
 
-// How to play without a mouse, read with the main window.
+// How to play without a mouse, told when asked for.
 std::string KeysWords();
+
+// Read with the main window the first time it has the focus.
+std::string GreetingWords();

@@ -44,6 +44,11 @@ public:
     // dialog shown without blocking the game.
     void About1Click(TObject* Sender);
 
+    // Told to a screen reader when asked for: every key, and what the
+    // cursor's column holds.
+    void SayKeys();
+    void SayCursorColumn();
+
     // Paints all 42 cells into Image1's bitmap, copies it into the window in
     // one block, then writes the banner over it.
     void DrawBoard();
@@ -63,7 +68,7 @@ private:
     void playTurn(std::int32_t Col);
     void endGame(const char* Banner, int Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
-    void followCursor();
+    void followCursor(bool Quietly = false);
 
     // The keyboard's column cursor: drawn once a cursor key has been used,
     // until the mouse is pressed in the board.
