@@ -283,13 +283,21 @@ public:
     bool Greeting = false;
 
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::WindowDeactivate && Greeting) {
-            Greeting = false;
-            window.Frame->setAccessibleDescription(QString());
-        } else if (event->type() == QEvent::WindowActivate) {
-            QTimer::singleShot(0, this, [this] { tellFocusedCell(window); });
-        }
+        if (event->type() == QEvent::WindowDeactivate)
+            EndGreeting();
+        else if (event->type() == QEvent::WindowActivate)
+            TellCellSoon();
         return false;
+    }
+    // Heard once is enough: a reader reads the window again as a menu of
+    // its opens and closes.
+    void EndGreeting() {
+        if (Greeting)
+            window.Frame->setAccessibleDescription(QString());
+        Greeting = false;
+    }
+    void TellCellSoon() {
+        QTimer::singleShot(0, this, [this] { tellFocusedCell(window); });
     }
 
 private:
@@ -382,6 +390,15 @@ void SetAccessibleDialog(HWND Window) {
 void TellMenuOpened(QMenu& Menu) {
     if (!QAccessible::isActive())
         return;
+    // Closed, the menu leaves the reader on the window's focused cell.
+    QWidget* owner = Menu.parentWidget() != nullptr ? Menu.parentWidget()->window() : nullptr;
+    if (auto* watch = owner != nullptr ? owner->findChild<TFocusWatch*>(
+                                             QLatin1String(TFocusWatch::NAME),
+                                             Qt::FindDirectChildrenOnly)
+                                       : nullptr) {
+        watch->EndGreeting();
+        QObject::connect(&Menu, &QMenu::aboutToHide, watch, [watch] { watch->TellCellSoon(); });
+    }
     const QList<QAction*> entries = Menu.actions();
     for (int i = 0; i < entries.size(); ++i) {
         QAction* entry = entries[i];
