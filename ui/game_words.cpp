@@ -182,7 +182,7 @@ std::string ThreatWords() {
 }
 
 std::string GreetingWords() {
-    return "Quadrel 4. You play green. Keys 1 to 7 drop a disc; F1 says all keys.";
+    return "You play green. Keys 1 to 7 drop a disc; F1 says all keys.";
 }
 
 std::string NoTurnYetWords() {

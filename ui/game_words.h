@@ -56,12 +56,12 @@ std::string BoardWords();
 // threats." A description of the board, never advice.
 std::string ThreatWords();
 
-// Said once, when the game first has the focus.
-std::string GreetingWords();
-
 // What there is to repeat before the first turn.
 std::string NoTurnYetWords();
 
 // How to play without a mouse, read with the main window: the keys of
 // GameKeys (ui/game_keys.h) with what each does, then the frame's menu keys.
 std::string KeysWords();
+
+// Read with the main window the first time it has the focus.
+std::string GreetingWords();

@@ -55,7 +55,7 @@ void TForm1::FormCreate(TObject*) {
         Handle(), {"Board", ROW_COUNT, COLUMN_COUNT,
                    [this](int row, int column) { return CellRect(column + 1, ROW_COUNT - row); },
                    [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
-    SetAccessibleDescription(Handle(), KeysWords());
+    SetAccessibleGreeting(Handle(), GreetingWords());
     followCursor();
 }
 
@@ -193,7 +193,7 @@ void TForm1::playTurn(std::int32_t Col) {
         endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE,
                 ComputerWinsWords(personCell, computerCell));
     } else {
-        followCursor();
+        followCursor(true);
         // The focus stays on the top cell of the cursor's column as it fills,
         // and a reader does not read the cell it is on again: the line says
         // the column is full.
@@ -212,14 +212,14 @@ void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     StatusText = Banner;
     PlayCue(Cue);
     DrawStatusText();
-    followCursor();
+    followCursor(true);
     lastTurnLine = Line;
     tell(Line);
     Sleep(GAME_END_PAUSE_MS);
     Idle = true;
     ClearBoard();
     DrawBoard();
-    followCursor();
+    followCursor(true);
     tell(NewGameWords());
 }
 
@@ -308,10 +308,12 @@ void TForm1::moveCursor(std::int32_t Col) {
 // The one place the screen reader's focus is set: on the cell a disc dropped
 // in the cursor's column would land in (the top cell of a full column),
 // saying what the column holds. Run after every key, drop, turn, ending and
-// new game, so the reader is always where the cursor is.
-void TForm1::followCursor() {
+// new game, so the reader is always where the cursor is. After a turn the
+// line told says what matters, so the move is quiet.
+void TForm1::followCursor(bool Quietly) {
     const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol));
+    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol),
+                        Quietly);
 }
 
 void TForm1::DrawCells() {

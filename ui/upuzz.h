@@ -68,7 +68,7 @@ private:
     void playTurn(std::int32_t Col);
     void endGame(const char* Banner, TCue Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
-    void followCursor();
+    void followCursor(bool Quietly = false);
     // A line of the game's own for screen readers, and one a key asked for
     // (ui/told_lines.h).
     void tell(const std::string& Line);

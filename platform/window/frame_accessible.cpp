@@ -97,6 +97,11 @@ public:
                 QAccessible::deleteAccessibleInterface(id);
     }
 
+    // A dialog's frame is read as a dialog: its title, then its texts.
+    QAccessible::Role role() const override {
+        return frame->property(DIALOG_PROPERTY).toBool() ? QAccessible::Dialog
+                                                         : QAccessible::Window;
+    }
     int childCount() const override {
         return static_cast<int>(shownParts().size()) + QAccessibleWidget::childCount();
     }

@@ -8,6 +8,9 @@ class TFrameWidget;
 
 class QMenu;
 
+// The frame's property that has it read as a dialog (SetAccessibleDialog).
+inline constexpr const char* DIALOG_PROPERTY = "accessibleDialog";
+
 // Installs the accessibility of the layer's windows, once.
 void InstallAccessibleWindows();
 

@@ -296,11 +296,10 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ClientAreaOf(*Form1));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->text(QAccessible::Name), "Board");
-    // The window says how to play from the keyboard, with nothing on screen.
-    const QString keys = QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
-                             ->text(QAccessible::Description);
-    EXPECT_TRUE(keys.startsWith("Keys: 1 to 7 or keypad 1 to 7: drop your disc"))
-        << keys.toStdString();
+    // The window greets a reader in one sentence, with nothing on screen.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
+                  ->text(QAccessible::Description),
+              "You play green. Keys 1 to 7 drop a disc; F1 says all keys.");
     EXPECT_EQ(board->tableInterface(), nullptr);
     EXPECT_NE(board->role(), QAccessible::Table);
     EXPECT_EQ(Cell(board, 1, 1)->text(QAccessible::Name), "column 1, row 1, green");
@@ -314,18 +313,21 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
         << "where the board is drawn";
     EXPECT_EQ(board->childAt(cell.center().x(), cell.center().y()), Cell(board, 2, 4));
 
-    // The cursor's cell is where a disc would land, and says what its column
-    // holds; a full column says so on its top cell.
+    // The cursor's cell is where a disc would land: it keeps its own words
+    // and adds, as its description, what its column holds; a full column
+    // says so on its top cell.
     const struct {
         Qt::Key Key;
         int Col, Row;
+        const char* Name;
         const char* Words;
     } moves[] = {
-        {Qt::Key_Right, 5, 1, "Column 5: empty. Lands in row 1."},
-        {Qt::Key_Left, 4, 4, "Column 4: green, yellow, green. Lands in row 4."},
-        {Qt::Key_Home, 1, 2, "Column 1: green. Lands in row 2."},
-        {Qt::Key_End, 7, 1, "Column 7: empty. Lands in row 1."},
-        {Qt::Key_Left, 6, 6, "Column 6 is full."},
+        {Qt::Key_Right, 5, 1, "column 5, row 1, empty", "Column 5: empty. Lands in row 1."},
+        {Qt::Key_Left, 4, 4, "column 4, row 4, empty",
+         "Column 4: green, yellow, green. Lands in row 4."},
+        {Qt::Key_Home, 1, 2, "column 1, row 2, empty", "Column 1: green. Lands in row 2."},
+        {Qt::Key_End, 7, 1, "column 7, row 1, empty", "Column 7: empty. Lands in row 1."},
+        {Qt::Key_Left, 6, 6, "column 6, row 6, yellow", "Column 6 is full."},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.Words);
@@ -333,21 +335,31 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
         QAccessibleInterface* focused = Focused(board);
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused, Cell(board, move.Col, move.Row));
-        EXPECT_EQ(focused->text(QAccessible::Name), move.Words);
+        EXPECT_EQ(focused->text(QAccessible::Name), move.Name);
+        EXPECT_EQ(focused->text(QAccessible::Description), move.Words);
     }
     EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Name), "column 5, row 1, empty")
         << "a cell the cursor has left says what it holds";
+    EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Description), "")
+        << "and nothing of the cursor";
 
     // After a turn, whether a digit's or the cursor's, the focus is on the
     // played column's new landing cell. The computer replies in column 3
-    // both times.
+    // both times. The move is quiet: the turn's line says it, and the cell
+    // only its own words.
     Key(Qt::Key_2);
     ASSERT_EQ(Board, BoardOf({"G", "G", "Y", "GYG", "", "GYGYGY"})) << BoardText(Board);
     EXPECT_EQ(Focused(board), Cell(board, 2, 2));
-    EXPECT_EQ(Focused(board)->text(QAccessible::Name), "Column 2: green. Lands in row 2.");
+    EXPECT_EQ(Focused(board)->text(QAccessible::Name), "column 2, row 2, empty");
+    EXPECT_EQ(Focused(board)->text(QAccessible::Description), "");
     Key(Qt::Key_Return);
     ASSERT_EQ(Board, BoardOf({"G", "GG", "YY", "GYG", "", "GYGYGY"})) << BoardText(Board);
     EXPECT_EQ(Focused(board), Cell(board, 2, 3));
+    // The next cursor key says the column again.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Focused(board)->text(QAccessible::Description),
+              "Column 2: green, green. Lands in row 3.");
 }
 
 } // namespace
