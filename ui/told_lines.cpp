@@ -13,7 +13,7 @@ std::chrono::milliseconds TToldLines::TimeToSay(const std::string& Line) {
     return std::chrono::milliseconds(words * MS_A_WORD);
 }
 
-void TToldLines::Tell(const std::string& Line) {
+void TToldLines::Follow(const std::string& Line) {
     waiting = waiting.empty() ? Line : waiting + " " + Line;
     SayDue();
 }

@@ -1,10 +1,12 @@
 #pragma once
 // The lines told to a screen reader, paced. A reader speaks each line as it
-// comes and drops the one it was saying, so a line the game tells of itself
-// (a turn, an ending, "New game.") waits until the one before it has been
-// heard, at the reader's usual rate; lines that come while one waits are
-// said together, in order. A line a person asks for with a key is said at
-// once, after what waits: the person chose to hear it now.
+// comes and drops the one it was saying. A line that answers what a person
+// just did (a turn, an ending, a key that reads the board) is said at once,
+// with anything still waiting in front of it: the person chose to hear it
+// now. A line the game tells of its own accord ("New game." after the
+// ending's pause) waits until the one before it has been heard, at the
+// reader's usual rate; lines that come while one waits are said together,
+// in order.
 
 #include <chrono>
 #include <functional>
@@ -19,10 +21,10 @@ public:
 
     explicit TToldLines(TSay Say, TNow Now = &std::chrono::steady_clock::now);
 
-    // A line of the game's own.
-    void Tell(const std::string& Line);
-    // A line asked for by a key.
+    // A line that answers the person, said now.
     void Answer(const std::string& Line);
+    // A line of the game's own accord, said once the last has been heard.
+    void Follow(const std::string& Line);
 
     // When what waits is due, if anything waits.
     std::optional<TTime> Due() const;

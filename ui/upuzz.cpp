@@ -220,7 +220,7 @@ void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     ClearBoard();
     DrawBoard();
     followCursor(true);
-    tell(NewGameWords());
+    follow(NewGameWords());
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
@@ -252,38 +252,38 @@ void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
         playTurn(cursorCol);
         break;
     case TKeyAction::SayColumn:
-        answer(ColumnWords(cursorCol));
+        tell(ColumnWords(cursorCol));
         break;
     case TKeyAction::ReadBoard:
-        answer(BoardWords());
+        tell(BoardWords());
         break;
     case TKeyAction::SayThreats:
-        answer(ThreatWords());
+        tell(ThreatWords());
         break;
     case TKeyAction::RepeatTurn:
-        answer(lastTurnLine.empty() ? NoTurnYetWords() : lastTurnLine);
+        tell(lastTurnLine.empty() ? NoTurnYetWords() : lastTurnLine);
         break;
     case TKeyAction::SayKeys:
-        answer(KeysWords());
+        tell(KeysWords());
         break;
     }
     Key = 0;
 }
 
-// Tells a screen reader what just happened, in one short line. Paced only
-// while a reader listens: otherwise nobody hears the lines, and they are
-// told as they come.
+// Tells a screen reader what just happened, in one short line.
 void TForm1::tell(const std::string& Line) {
-    if (!ScreenReaderListens()) {
-        Announce(Handle(), Line);
-        return;
-    }
-    toldLines.Tell(Line);
+    toldLines.Answer(Line);
     sayWhenDue();
 }
 
-void TForm1::answer(const std::string& Line) {
-    toldLines.Answer(Line);
+// Paced only while a reader listens: otherwise nobody hears the lines, and
+// they are told as they come.
+void TForm1::follow(const std::string& Line) {
+    if (!ScreenReaderListens()) {
+        tell(Line);
+        return;
+    }
+    toldLines.Follow(Line);
     sayWhenDue();
 }
 

@@ -69,10 +69,10 @@ private:
     void endGame(const char* Banner, TCue Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
     void followCursor(bool Quietly = false);
-    // A line of the game's own for screen readers, and one a key asked for
-    // (ui/told_lines.h).
+    // A line for screen readers that answers what the person did, and one
+    // of the game's own accord (ui/told_lines.h).
     void tell(const std::string& Line);
-    void answer(const std::string& Line);
+    void follow(const std::string& Line);
     void sayWhenDue();
 
     TToldLines toldLines{[this](const std::string& line) { Announce(Handle(), line); }};

@@ -11,10 +11,15 @@
 namespace {
 
 using namespace std::chrono_literals;
+using TLines = std::vector<std::string>;
+
+const std::string ENDING = "You played column 4, row 2. I played column 1, row 4: four in a row, "
+                           "column 1, rows 1 to 4. I win."; // 24 words
+const std::string TURN = "You played column 4, row 1. I played column 3, row 1.";
 
 struct Told : testing::Test {
     TToldLines::TTime clock{};
-    std::vector<std::string> said;
+    TLines said;
     TToldLines lines{[this](const std::string& line) { said.push_back(line); },
                      [this] { return clock; }};
 
@@ -24,47 +29,47 @@ struct Told : testing::Test {
     }
 };
 
-TEST_F(Told, ALineWaitsUntilTheOneBeforeItHasBeenHeard) {
-    lines.Tell("You played column 4, row 1. I played column 3, row 1."); // 12 words
-    EXPECT_EQ(said.size(), 1u);
-    lines.Tell("New game.");
-    EXPECT_EQ(said.size(), 1u) << "the turn's line is still being said";
-    ASSERT_TRUE(lines.Due().has_value());
-    EXPECT_EQ(*lines.Due() - clock, 12 * 333ms);
+// The ending's pause is shorter than its line: "New game." waits for it.
+TEST_F(Told, TheGamesOwnLineWaitsUntilTheOneBeforeItHasBeenHeard) {
+    lines.Answer(ENDING);
     After(3s);
-    EXPECT_EQ(said.size(), 1u);
+    lines.Follow("New game.");
+    EXPECT_EQ(said, TLines{ENDING}) << "the ending is still being said";
+    ASSERT_TRUE(lines.Due().has_value());
+    EXPECT_EQ(*lines.Due() - clock, 24 * 333ms - 3s);
+    After(4s);
+    EXPECT_EQ(said, TLines{ENDING});
     After(1s);
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "You played column 4, row 1. I played column 3, row 1.", "New game."}));
+    EXPECT_EQ(said, (TLines{ENDING, "New game."}));
     EXPECT_FALSE(lines.Due().has_value());
+}
+
+// A key typed in the pause plays right after it: its line carries "New
+// game." in front, heard whole before the move.
+TEST_F(Told, AnAnswerIsSaidAtOnceWithWhatWaitsInFront) {
+    lines.Answer(ENDING);
+    After(3s);
+    lines.Follow("New game.");
+    lines.Answer(TURN);
+    EXPECT_EQ(said, (TLines{ENDING, "New game. " + TURN}));
+    EXPECT_FALSE(lines.Due().has_value());
+    lines.Answer("No threats.");
+    EXPECT_EQ(said.back(), "No threats.") << "an answer cuts off another: the person asked";
 }
 
 TEST_F(Told, LinesThatComeWhileOneWaitsAreSaidTogetherInOrder) {
-    lines.Tell("You win.");
-    lines.Tell("New game.");
-    lines.Tell("You played column 4, row 1. I played column 3, row 1.");
-    After(1s);
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "You win.",
-                        "New game. You played column 4, row 1. I played column 3, row 1."}));
+    lines.Answer(TURN);
+    lines.Follow("New game.");
+    lines.Follow("Column 3 is full.");
+    After(4s);
+    EXPECT_EQ(said, (TLines{TURN, "New game. Column 3 is full."}));
 }
 
-TEST_F(Told, ALineAskedForIsSaidAtOnceAfterWhatWaits) {
-    lines.Tell("You played column 4, row 1. I played column 3, row 1.");
-    lines.Answer("Row 1: green 4, yellow 3.");
-    lines.Tell("New game.");
-    lines.Answer("No threats.");
-    EXPECT_EQ(said, (std::vector<std::string>{
-                        "You played column 4, row 1. I played column 3, row 1.",
-                        "Row 1: green 4, yellow 3.", "New game. No threats."}));
-    EXPECT_FALSE(lines.Due().has_value());
-}
-
-TEST_F(Told, ALineToldOnceTheLastHasBeenHeardIsSaidAtOnce) {
-    lines.Tell("New game.");
-    clock += 2s;
-    lines.Tell("Column 3 is full. Draw.");
-    EXPECT_EQ(said, (std::vector<std::string>{"New game.", "Column 3 is full. Draw."}));
+TEST_F(Told, ALineOfTheGamesOwnOnceTheLastHasBeenHeardIsSaidAtOnce) {
+    lines.Follow("New game.");
+    clock += 1s;
+    lines.Follow("New game.");
+    EXPECT_EQ(said, (TLines{"New game.", "New game."}));
 }
 
 } // namespace
