@@ -9,7 +9,9 @@
 #include "platform/graphics/gdi.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/sleep.h"
+#include "platform/resource/translation.h"
 #include "sound/play_cue.h"
+#include "ui/banner.h"
 #include "ui/game_words.h"
 #include "ui/unit2.h"
 
@@ -94,10 +96,16 @@ void TForm1::FormDestroy(TObject*) {
 namespace {
 
 // The banners of the three endings, spaces and all: their leading spaces
-// place them on the board.
-constexpr const char* DRAW_BANNER = "   DRAW ! ";
-constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
-constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
+// place them on the board (a translation is placed by PlaceBanner).
+// TRANSLATORS: the banner of a drawn game, in 96-pixel bold capitals across
+// the board; leave out the leading spaces: the banner is centred where the
+// English one is. It must fit the board's width (about 12 capitals).
+constexpr const char* DRAW_BANNER = TrNoop("   DRAW ! ");
+// TRANSLATORS: the banner when the person playing wins; as "   DRAW ! ".
+constexpr const char* PERSON_WINS_BANNER = TrNoop("  YOU WIN!");
+// TRANSLATORS: the banner when the computer wins (it speaks of itself); as
+// "   DRAW ! ".
+constexpr const char* COMPUTER_WINS_BANNER = TrNoop("   I WIN ! ");
 
 // A value above this, after the computer's reply, is a four of the
 // computer's (the person's four is tested first and is worth exactly
@@ -315,11 +323,12 @@ void TForm1::DrawBoard() {
 
 void DrawStatusText() {
     HDC dc = Form1->Canvas()->Handle();
-    const int length = static_cast<int>(StatusText.size());
+    const TBannerText banner = PlaceBanner(*Form1->Canvas(), StatusText, 110);
+    const int length = static_cast<int>(banner.Text.size());
     SetTextColor(dc, 0x000000);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 110, 180, StatusText.c_str(), length);
+    TextOutA(dc, banner.Left, 180, banner.Text.c_str(), length);
     SetTextColor(dc, clYellow);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 116, 186, StatusText.c_str(), length);
+    TextOutA(dc, banner.Left + 6, 186, banner.Text.c_str(), length);
 }
