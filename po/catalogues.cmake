@@ -35,3 +35,8 @@ function(quadrel_compile_catalogues out_dir out_var)
   endforeach()
   set(${out_var} ${mo_files} PARENT_SCOPE)
 endfunction()
+
+# `cmake --build build -t pot`: the template gathered again from the sources,
+# the forms and the desktop files, and merged into every catalogue.
+add_custom_target(pot COMMAND sh ${QUADREL_PO_DIR}/update_catalogues.sh
+                  WORKING_DIRECTORY ${PROJECT_SOURCE_DIR} VERBATIM)

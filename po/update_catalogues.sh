@@ -1,7 +1,7 @@
 #!/bin/sh
 # Gathers every text to translate into po/quadrel4.pot and merges it into
 # each catalogue of po/LINGUAS (a missing one is made from the template).
-# Run from anywhere after changing a text: `cmake --build build -t pot`.
+# Run after changing a text: `cmake --build build -t pot` (or this script).
 #   the sources:       Tr("text"), Tr("context", "text"), TrNoop("text")
 #   form descriptions: Caption and Hint (po/form_texts.py)
 #   the desktop entry: Name, GenericName, Comment, Keywords
