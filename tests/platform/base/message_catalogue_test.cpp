@@ -53,8 +53,10 @@ const std::vector<std::pair<std::string, std::string>> GERMAN = {
     {"", "Content-Type: text/plain; charset=UTF-8\n"},
     {"&Close", "&Schlie\xc3\x9f"
                "en"},
-    {"menu\x04Close", "Schlie\xc3\x9f"
-                      "en (Men\xc3\xbc)"},
+    {"menu\x04"
+     "Close",
+     "Schlie\xc3\x9f"
+     "en (Men\xc3\xbc)"},
     {"Untranslated", ""},
 };
 

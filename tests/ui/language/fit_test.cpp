@@ -46,19 +46,18 @@ class LanguageFit : public ::testing::Test {
 protected:
     void TearDown() override { SetLanguage(""); }
 
-    // The banner's shadow and text as DrawStatusText writes them, in the
-    // main window's font, into a picture wider than the board by MARGIN on
-    // either side.
-    static Surface drawBanner(const std::string& text, int left) {
+    // The ink of the banner's shadow and text as DrawStatusText writes them,
+    // in the main window's font, in a picture wider than the board by MARGIN
+    // on either side.
+    static QRect bannerInk(const std::string& text, int left) {
         Surface surface(Form1->CellW * COLUMNS + 2 * MARGIN, 468);
         *surface.Canvas.Font = *Form1->Canvas()->Font;
         SetBkMode(surface.Dc(), TRANSPARENT);
         SetTextColor(surface.Dc(), 0x000000);
         TextOutA(surface.Dc(), MARGIN + left, 180, text.c_str(), int(text.size()));
         SetTextColor(surface.Dc(), clYellow);
-        TextOutA(surface.Dc(), MARGIN + left + SHADOW_OFFSET, 186, text.c_str(),
-                 int(text.size()));
-        return surface;
+        TextOutA(surface.Dc(), MARGIN + left + SHADOW_OFFSET, 186, text.c_str(), int(text.size()));
+        return surface.Ink();
     }
 };
 
@@ -87,11 +86,11 @@ TEST_F(LanguageFit, EveryBannerLiesOnTheBoardCentredWhereTheEnglishOneIs) {
         for (const char* english : ENGLISH_BANNERS) {
             SCOPED_TRACE(language + ": \"" + english + "\"");
             SetLanguage("");
-            const QRect englishInk = drawBanner(english, BANNER_LEFT).Ink();
+            const QRect englishInk = bannerInk(english, BANNER_LEFT);
             SetLanguage(language);
             const TBannerText banner = PlaceBanner(*Form1->Canvas(), english, BANNER_LEFT);
             EXPECT_NE(banner.Text, english) << "not translated";
-            const QRect ink = drawBanner(banner.Text, banner.Left).Ink();
+            const QRect ink = bannerInk(banner.Text, banner.Left);
             ASSERT_FALSE(ink.isEmpty());
             EXPECT_GE(ink.left(), MARGIN);
             EXPECT_LT(ink.right(), MARGIN + board);
@@ -136,8 +135,8 @@ TEST_F(LanguageFit, LettersOfOtherScriptsAreDrawn) {
         int Height;
         bool Bold;
     };
-    const TFace faces[] = {{"Arial", -96, true}, {"Verdana", -13, false},
-                           {"MS Sans Serif", -11, false}};
+    const TFace faces[] = {
+        {"Arial", -96, true}, {"Verdana", -13, false}, {"MS Sans Serif", -11, false}};
     // Cyrillic, Japanese kana and kanji, Chinese; U+0378 is no letter at all.
     const char* const letters[] = {"\xd0\x96", "\xd1\x97", "\xe3\x81\x82", "\xe5\xbc\x95",
                                    "\xe5\xb9\xb3"};
@@ -150,14 +149,13 @@ TEST_F(LanguageFit, LettersOfOtherScriptsAreDrawn) {
             surface.Canvas.Font->Style = face.Bold ? TFontStyles() << fsBold : TFontStyles();
             SetBkMode(surface.Dc(), TRANSPARENT);
             TextOutA(surface.Dc(), 10, 10, text, int(std::strlen(text)));
-            return surface;
+            EXPECT_FALSE(surface.Ink().isEmpty()) << text;
+            return surface.Image.copy();
         };
-        const Surface box = draw(missing);
+        const QImage box = draw(missing);
         for (const char* letter : letters) {
             SCOPED_TRACE(std::string(face.Name) + " " + letter);
-            const Surface drawn = draw(letter);
-            EXPECT_FALSE(drawn.Ink().isEmpty());
-            EXPECT_NE(drawn.Image, box.Image);
+            EXPECT_NE(draw(letter), box);
         }
     }
 }

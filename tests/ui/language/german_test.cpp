@@ -57,8 +57,7 @@ TEST(German, TitleBarPartsForAScreenReader) {
     std::vector<std::string> names;
     for (int i = 0; i + 1 < frame->childCount(); ++i) // the last is the client area
         names.push_back(utf8(frame->child(i)->text(QAccessible::Name)));
-    EXPECT_EQ(names,
-              (std::vector<std::string>{"Systemmen\u00fc", "Minimieren", "Schlie\u00dfen"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Systemmen\u00fc", "Minimieren", "Schlie\u00dfen"}));
 }
 
 TEST(German, AboutDialog) {
@@ -81,9 +80,9 @@ TEST(German, AboutDialog) {
 }
 
 TEST(German, BannersAreGerman) {
-    for (const auto& [english, german] :
-         {std::pair{"   DRAW ! ", "REMIS!"}, {"  YOU WIN!", "DU SIEGST!"},
-          {"   I WIN ! ", "ICH SIEGE!"}})
+    for (const auto& [english, german] : {std::pair{"   DRAW ! ", "REMIS!"},
+                                          {"  YOU WIN!", "DU SIEGST!"},
+                                          {"   I WIN ! ", "ICH SIEGE!"}})
         EXPECT_EQ(Tr(english), german);
     EXPECT_EQ(Tr("QUADREL 4"), "QUADREL 4") << "a name, not translated";
 }
