@@ -1,4 +1,6 @@
 target_sources(q4_ui PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/banner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/banner.h
   ${CMAKE_CURRENT_LIST_DIR}/board_geometry.h
   ${CMAKE_CURRENT_LIST_DIR}/game_keys.cpp
   ${CMAKE_CURRENT_LIST_DIR}/game_keys.h

@@ -9,9 +9,11 @@
 #include "platform/components/application.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
+#include "platform/resource/translation.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/sleep.h"
 #include "sound/play_cue.h"
+#include "ui/banner.h"
 #include "ui/game_keys.h"
 #include "ui/game_words.h"
 #include "ui/unit2.h"
@@ -90,10 +92,16 @@ void TForm1::FormDestroy(TObject*) {
 namespace {
 
 // The banners of the three endings, spaces and all: their leading spaces
-// place them on the board.
-constexpr const char* DRAW_BANNER = "   DRAW ! ";
-constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
-constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
+// place them on the board (a translation is placed by PlaceBanner).
+// TRANSLATORS: the banner of a drawn game, in 96-pixel bold capitals across
+// the board; leave out the leading spaces: the banner is centred where the
+// English one is. It must fit the board's width (about 12 capitals).
+constexpr const char* DRAW_BANNER = TrNoop("   DRAW ! ");
+// TRANSLATORS: the banner when the person playing wins; as "   DRAW ! ".
+constexpr const char* PERSON_WINS_BANNER = TrNoop("  YOU WIN!");
+// TRANSLATORS: the banner when the computer wins (it speaks of itself); as
+// "   DRAW ! ".
+constexpr const char* COMPUTER_WINS_BANNER = TrNoop("   I WIN ! ");
 
 // A value above this, after the computer's reply, is a four of the
 // computer's: one is worth at least FOUR_VALUE + 3 less the person's score,
@@ -355,12 +363,15 @@ void TForm1::DrawBoard() {
 
 void DrawStatusText() {
     HDC dc = Form1->Canvas()->Handle();
-    const int length = static_cast<int>(StatusText.size());
+    const TBoardPoint shadow = TBoardGeometry::BANNER_SHADOW_AT, text = TBoardGeometry::BANNER_AT;
+    const TBannerText banner = PlaceBanner(*Form1->Canvas(), StatusText, shadow.X);
+    const int length = static_cast<int>(banner.Text.size());
+    // A translated banner moves sideways to where the English one stands.
+    const int shift = banner.Left - shadow.X;
     SetTextColor(dc, 0x000000);
     SetBkMode(dc, TRANSPARENT);
-    const TBoardPoint shadow = TBoardGeometry::BANNER_SHADOW_AT, text = TBoardGeometry::BANNER_AT;
-    TextOutA(dc, shadow.X, shadow.Y, StatusText.c_str(), length);
+    TextOutA(dc, shadow.X + shift, shadow.Y, banner.Text.c_str(), length);
     SetTextColor(dc, clYellow);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, text.X, text.Y, StatusText.c_str(), length);
+    TextOutA(dc, text.X + shift, text.Y, banner.Text.c_str(), length);
 }

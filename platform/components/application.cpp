@@ -3,8 +3,10 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QIcon>
+#include <QLibraryInfo>
 #include <QMessageBox>
 #include <QPixmap>
+#include <QTranslator>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -21,6 +23,7 @@
 #include "platform/graphics/picture_qt.h"
 #include "platform/graphics/surface_memory_qt.h"
 #include "platform/resource/resource.h"
+#include "platform/resource/translation.h"
 #include "platform/window/desktop_hints_qt.h"
 #include "platform/window/display_qt.h"
 #include "platform/window/message_queue_qt.h"
@@ -87,6 +90,19 @@ QIcon programIcon() {
 // the name, which the accessibility bus shows. The application's name, and
 // with it the X window class, stays the program file's name, which the
 // desktop entry names as StartupWMClass.
+// The toolkit's own words (key names beside a menu entry, its standard
+// buttons) in the program's language, from the catalogues the toolkit
+// installs for itself; English, as written, when there is none.
+void installToolkitTranslations() {
+    const std::string& language = ChosenLanguage();
+    if (language.empty())
+        return;
+    static QTranslator toolkit;
+    if (toolkit.load(QStringLiteral("qtbase_") + QString::fromStdString(language),
+                     QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(&toolkit);
+}
+
 void tellToolkitIdentity() {
     const TProgramIdentity& identity = ProgramIdentity();
     QGuiApplication::setDesktopFileName(QString::fromStdString(identity.DesktopEntryId));
@@ -116,6 +132,7 @@ void TApplication::Initialize() {
         static char* argv[] = {program_invocation_name, nullptr};
         new QApplication(argc, argv);
     }
+    installToolkitTranslations();
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setWindowIcon(programIcon());
     tellToolkitIdentity();
@@ -181,13 +198,15 @@ void TApplication::HandleException(TObject*) {
     } catch (const std::exception& e) {
         ShowException(e);
     } catch (...) {
-        ShowException(std::runtime_error("Unknown error"));
+        // TRANSLATORS: the error report's message for an error that says
+        // nothing of itself; a full stop is added when it ends without one.
+        ShowException(std::runtime_error(Tr("Unknown error")));
     }
 }
 
 void TApplication::ShowException(const std::exception& E) {
-    QMessageBox box(QMessageBox::Critical, QString::fromLatin1(Title()),
-                    QString::fromLatin1(ExceptionMessageText(E.what())), QMessageBox::Ok);
+    QMessageBox box(QMessageBox::Critical, QString::fromStdString(Title()),
+                    QString::fromStdString(ExceptionMessageText(E.what())), QMessageBox::Ok);
     box.exec();
 }
 

@@ -222,9 +222,9 @@ const TComponentClass& TControl::StaticClass() {
             .Property("Color", [](TControl& c, const TPropertyValue& v,
                                   TReader& r) { c.SetColor(colorValue(v, r)); })
             .Property("Caption", [](TControl& c, const TPropertyValue& v,
-                                    TReader& r) { c.SetCaption(r.String(v)); })
+                                    TReader& r) { c.SetCaption(r.Text(v)); })
             .Property("Hint", [](TControl& c, const TPropertyValue& v,
-                                 TReader& r) { c.SetHint(r.String(v)); })
+                                 TReader& r) { c.SetHint(r.Text(v)); })
             .Property("ShowHint", [](TControl& c, const TPropertyValue& v,
                                      TReader& r) { c.SetShowHint(r.Boolean(v)); })
             .Property("ParentShowHint", [](TControl& c, const TPropertyValue& v,

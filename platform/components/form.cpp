@@ -138,7 +138,7 @@ void TCustomForm::SetColor(TColor Value) {
 }
 
 void TCustomForm::CaptionChanged() {
-    window->Frame().setWindowTitle(QString::fromLatin1(Caption()));
+    window->Frame().setWindowTitle(QString::fromStdString(Caption()));
 }
 
 void TCustomForm::SetVisible(bool Value) {

@@ -6,6 +6,7 @@
 
 #include "platform/components/component_class.h"
 #include "platform/resource/resource.h"
+#include "platform/resource/translation.h"
 
 namespace {
 
@@ -62,6 +63,10 @@ std::string TReader::String(const TPropertyValue& Value) const {
     if (Value.Kind != TPropertyValue::TKind::String)
         Fail("a string in double quotes is expected");
     return Value.Text;
+}
+
+std::string TReader::Text(const TPropertyValue& Value) const {
+    return Tr(String(Value).c_str());
 }
 
 bool TReader::Boolean(const TPropertyValue& Value) const {

@@ -43,6 +43,9 @@ public:
 
     std::int32_t Integer(const TPropertyValue& Value) const;
     std::string String(const TPropertyValue& Value) const;
+    // A string people read (a caption, a hint), in the chosen language: the
+    // description's text is the English one and the catalogues' key.
+    std::string Text(const TPropertyValue& Value) const;
     bool Boolean(const TPropertyValue& Value) const;
     // The bytes of a resource reference "resource TYPE NAME" of that type.
     std::span<const std::byte> Resource(const TPropertyValue& Value, std::string_view Type) const;

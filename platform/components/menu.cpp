@@ -243,7 +243,7 @@ const TComponentClass& TMenuItem::StaticClass() {
     using V = const TPropertyValue&;
     static const TComponentClass cls =
         TComponentClass::Of<TMenuItem>("TMenuItem", TComponent::StaticClass())
-            .Property("Caption", [](TMenuItem& m, V v, TReader& r) { m.SetCaption(r.String(v)); })
+            .Property("Caption", [](TMenuItem& m, V v, TReader& r) { m.SetCaption(r.Text(v)); })
             .Property("ShortCut",
                       [](TMenuItem& m, V v, TReader& r) {
                           const std::int32_t value = r.Integer(v);

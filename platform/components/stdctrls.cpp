@@ -17,8 +17,9 @@
 
 namespace {
 
-QString fromLatin1(std::string_view text) {
-    return QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
+// Texts are UTF-8 (a catalogue's translations are).
+QString fromUtf8(std::string_view text) {
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 TCustomForm* formOf(TControl& control) {
@@ -126,7 +127,7 @@ void arrangeTabOrder(TWinControl& window) {
 // reading is done.
 void applyLoaded(TControl& control) {
     QWidget* widget = ControlWidget(control);
-    widget->setToolTip(control.ShowHint() ? fromLatin1(control.Hint()) : QString());
+    widget->setToolTip(control.ShowHint() ? fromUtf8(control.Hint()) : QString());
 }
 
 void applyFontColor(TControl& control) {
@@ -195,7 +196,7 @@ void TButton::Loaded() {
 }
 
 void TButton::CaptionChanged() {
-    pushButton(*this)->setText(fromLatin1(Caption()));
+    pushButton(*this)->setText(fromUtf8(Caption()));
 }
 
 const TComponentClass& TButton::StaticClass() {
@@ -239,7 +240,7 @@ void TStaticText::Loaded() {
 }
 
 void TStaticText::CaptionChanged() {
-    label(*this)->setText(fromLatin1(Caption()));
+    label(*this)->setText(fromUtf8(Caption()));
     adjustSize();
 }
 
@@ -276,7 +277,7 @@ void TMemo::makeWidget() {
     SetReadOnly(readOnly);
     SetScrollBars(scrollBars);
     SetWordWrap(wordWrap);
-    widget->setPlainText(fromLatin1(waitingText));
+    widget->setPlainText(fromUtf8(waitingText));
     waitingText = std::string();
     if (!ComponentState().Contains(csLoading))
         settleWidget();
@@ -294,7 +295,7 @@ std::vector<std::string> TMemo::Lines() const {
     std::vector<std::string> lines;
     const QTextDocument* document = textEdit(*this)->document();
     for (QTextBlock block = document->begin(); block.isValid(); block = block.next())
-        lines.push_back(block.text().toLatin1().toStdString());
+        lines.push_back(block.text().toStdString());
     return lines;
 }
 
@@ -306,13 +307,13 @@ void TMemo::SetLines(const std::vector<std::string>& Value) {
         text += Value[i];
     }
     if (QPlainTextEdit* widget = static_cast<QPlainTextEdit*>(MadeWidget(*this)))
-        widget->setPlainText(fromLatin1(text));
+        widget->setPlainText(fromUtf8(text));
     else
         waitingText = std::move(text);
 }
 
 std::string TMemo::Text() const {
-    return textEdit(*this)->toPlainText().toLatin1().toStdString();
+    return textEdit(*this)->toPlainText().toStdString();
 }
 
 void TMemo::SetText(std::string_view Value) {

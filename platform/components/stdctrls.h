@@ -67,8 +67,7 @@ private:
 enum TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
 
 // A multi-line text box. Its lines are the text's lines as given (a word
-// wrapped on the screen does not make a new line). Text is single-byte
-// (Latin-1).
+// wrapped on the screen does not make a new line). Text is UTF-8.
 class TMemo : public TWinControl {
 public:
     explicit TMemo(TComponent* AOwner);

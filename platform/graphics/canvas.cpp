@@ -162,6 +162,10 @@ const HDC__::TTextRun& HDC__::textRun(QStringView text, const QColor& color) {
     return runs.back();
 }
 
+int HDC__::TextAdvance(QStringView text) {
+    return QFontMetrics(currentFont().Font).horizontalAdvance(text.toString());
+}
+
 void HDC__::WriteText(int X, int Y, QStringView text, const QColor& color,
                       std::optional<QColor> background) {
     if (text.isEmpty()) {
@@ -200,6 +204,11 @@ void TCanvas::Ellipse(int X1, int Y1, int X2, int Y2) {
 }
 
 void TCanvas::TextOut(int X, int Y, std::string_view text) {
-    const QString latin1 = QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size()));
-    context->WriteText(X, Y, latin1, ToQColor(font.Color), ToQColor(brush.Color));
+    const QString utf8 = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    context->WriteText(X, Y, utf8, ToQColor(font.Color), ToQColor(brush.Color));
+}
+
+int TCanvas::TextWidth(std::string_view text) {
+    return context->TextAdvance(
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
 }

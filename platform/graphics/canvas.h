@@ -31,8 +31,10 @@ public:
     // middles.
     void Ellipse(int X1, int Y1, int X2, int Y2);
     // Top-left of the text cell at (X, Y), in the font's colour on the brush
-    // colour. Bytes are Latin-1.
+    // colour. Text is UTF-8.
     void TextOut(int X, int Y, std::string_view text);
+    // How far TextOut's pen moves over text in the current font, in pixels.
+    int TextWidth(std::string_view text);
 
     HDC Handle() const { return context.get(); }
 

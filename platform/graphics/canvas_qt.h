@@ -55,6 +55,8 @@ struct HDC__ {
     // with background first when one is given.
     void WriteText(int X, int Y, QStringView text, const QColor& color,
                    std::optional<QColor> background);
+    // How far the pen moves over text in the current font.
+    int TextAdvance(QStringView text);
     // Clips area to the surface and reports it to Changed.
     void Touched(const QRect& area) const;
 

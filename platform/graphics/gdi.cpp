@@ -63,6 +63,6 @@ BOOL TextOutA(HDC dc, int X, int Y, const char* text, int length) {
     if (dc->BkMode == OPAQUE) {
         background = ToQColor(dc->BkColor);
     }
-    dc->WriteText(X, Y, QString::fromLatin1(text, length), ToQColor(dc->TextColor), background);
+    dc->WriteText(X, Y, QString::fromUtf8(text, length), ToQColor(dc->TextColor), background);
     return TRUE;
 }

@@ -17,7 +17,7 @@ BOOL BitBlt(HDC dest, int X, int Y, int Width, int Height, HDC src, int XSrc, in
 COLORREF SetTextColor(HDC dc, COLORREF color);
 int SetBkMode(HDC dc, int mode);
 
-// Writes length Latin-1 bytes of text in the canvas's font with the top-left
+// Writes length bytes of UTF-8 text in the canvas's font with the top-left
 // of the text cell at (X, Y). TRANSPARENT leaves the pixels between letters as
 // they were; OPAQUE fills the cell with the background colour (white).
 // A length of 0 writes nothing.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "frame_p.h"
+#include "platform/resource/translation.h"
 
 namespace {
 
@@ -32,13 +33,20 @@ public:
             return {};
         switch (part) {
         case TFrameButton::Icon:
-            return QStringLiteral("System menu");
+            return QString::fromStdString(Tr("System menu"));
         case TFrameButton::Minimize:
-            return QStringLiteral("Minimize");
+            // TRANSLATORS: the title-bar button, as a screen reader names it.
+            return QString::fromStdString(Tr("Minimize"));
         case TFrameButton::Maximize:
-            return frame->isMaximized() ? QStringLiteral("Restore") : QStringLiteral("Maximize");
+            if (frame->isMaximized())
+                // TRANSLATORS: the title-bar button of a maximized window,
+                // as a screen reader names it.
+                return QString::fromStdString(Tr("Restore"));
+            // TRANSLATORS: the title-bar button, as a screen reader names it.
+            return QString::fromStdString(Tr("Maximize"));
         case TFrameButton::Close:
-            return QStringLiteral("Close");
+            // TRANSLATORS: the title-bar button, as a screen reader names it.
+            return QString::fromStdString(Tr("Close"));
         case TFrameButton::None:
             break;
         }

@@ -8,6 +8,7 @@
 
 #include "accessibility_p.h"
 #include "platform/window/menu_handles_qt.h"
+#include "platform/resource/translation.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 
@@ -86,16 +87,28 @@ void appendStandardEntry(HMENU menu, UINT type, UINT state, WPARAM command, cons
 void appendStandardEntries(const HWND__& window, HMENU menu) {
     const TFrameStyle& style = window.Style;
     if (!style.DialogFrame())
-        appendStandardEntry(menu, MFT_STRING, 0, SC_RESTORE, "&Restore");
-    appendStandardEntry(menu, MFT_STRING, 0, SC_MOVE, "&Move");
+        // TRANSLATORS: system menu entry; & marks the access key (a letter
+        // no other entry of the menu marks).
+        appendStandardEntry(menu, MFT_STRING, 0, SC_RESTORE, Tr("&Restore").c_str());
+    // TRANSLATORS: system menu entry (moves the window with the keys).
+    appendStandardEntry(menu, MFT_STRING, 0, SC_MOVE, Tr("&Move").c_str());
     if (!style.DialogFrame() || style.Sizeable())
-        appendStandardEntry(menu, MFT_STRING, 0, SC_SIZE, "&Size");
+        // TRANSLATORS: system menu entry (resizes the window with the keys).
+        appendStandardEntry(menu, MFT_STRING, 0, SC_SIZE, Tr("&Size").c_str());
     if (!style.DialogFrame()) {
-        appendStandardEntry(menu, MFT_STRING, 0, SC_MINIMIZE, "Mi&nimize");
-        appendStandardEntry(menu, MFT_STRING, 0, SC_MAXIMIZE, "Ma&ximize");
+        // TRANSLATORS: system menu entry.
+        appendStandardEntry(menu, MFT_STRING, 0, SC_MINIMIZE, Tr("Mi&nimize").c_str());
+        // TRANSLATORS: system menu entry.
+        appendStandardEntry(menu, MFT_STRING, 0, SC_MAXIMIZE, Tr("Ma&ximize").c_str());
     }
     appendStandardEntry(menu, MFT_SEPARATOR, 0, 0, nullptr);
-    appendStandardEntry(menu, MFT_STRING, MFS_DEFAULT, SC_CLOSE, "&Close\tAlt+F4");
+    // The key stays as written after the TAB: the menu shows it as the
+    // toolkit names keys in the language, and a screen reader reads it as
+    // the entry's key binding.
+    // TRANSLATORS: system menu entry, the last one; its key, Alt+F4, is
+    // shown beside it by the toolkit.
+    const std::string close = Tr("&Close") + "\tAlt+F4";
+    appendStandardEntry(menu, MFT_STRING, MFS_DEFAULT, SC_CLOSE, close.c_str());
     syncStandardEntries(window, *FindMenu(menu));
 }
 
@@ -134,7 +147,7 @@ void fillPopup(QMenu& popup, const HMENU__& menu, HWND window) {
         // as a line, and a plain break is dropped.
         if ((entry.Type & MFT_MENUBARBREAK) != 0 && !popup.isEmpty())
             popup.addSeparator();
-        const QString text = QString::fromLatin1(entry.Text);
+        const QString text = QString::fromUtf8(entry.Text);
         QAction* action;
         if (entry.SubMenu != nullptr) {
             QMenu* sub = popup.addMenu(QString());
@@ -303,7 +316,9 @@ void ShowSystemMenu(HWND Wnd, int X, int Y) {
     auto* popup = new QMenu(window->Frame);
     popup->setAttribute(Qt::WA_DeleteOnClose);
     // A screen reader says what opened, as the icon's button is named.
-    popup->setAccessibleName(QStringLiteral("System menu"));
+    // TRANSLATORS: what a screen reader calls the system menu (and the
+    // title-bar icon that opens it).
+    popup->setAccessibleName(QString::fromStdString(Tr("System menu")));
     fillPopup(*popup, menu, Wnd);
     popup->popup(QPoint(X, Y));
     TellMenuOpened(*popup);

@@ -5,7 +5,9 @@ starts that program and names an icon present at every theme size, AppStream
 metadata that validates and launches that entry, and the documents Debian
 wants: a manual page that the formatters read without a warning, a changelog
 of this version and a machine-readable copyright file carrying the licence
-agreement the program shows, all compressed as Debian compresses them.
+agreement the program shows, all compressed as Debian compresses them. Each
+language of po/LINGUAS has its lines in the entry and the metadata, and its
+manual page.
 
     install_tree_test.py BUILD_DIR PROGRAM VERSION
 """
@@ -24,8 +26,17 @@ import xml.etree.ElementTree as ElementTree
 
 APP_ID = "org.ovrintarvek.Quadrel4"
 THEME_SIZES = (16, 32, 48, 64, 128, 256)
-AGREEMENT = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir,
-                         "resources", "text", "AGREEMENT.txt")
+SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir)
+AGREEMENT = os.path.join(SOURCE, "resources", "text", "AGREEMENT.txt")
+# German is the language whose words the tests know.
+GERMAN = {"GenericName": "Vier in einer Reihe",
+          "summary": "Vier in einer Reihe gegen den Computer",
+          "NAME": "quadrel4 \\- vier in einer Reihe gegen den Computer"}
+
+
+def languages():
+    with open(os.path.join(SOURCE, "po", "LINGUAS"), encoding="utf-8") as linguas:
+        return [name for line in linguas for name in line.split("#", 1)[0].split()]
 
 BUILD, PROGRAM, VERSION = sys.argv[1], sys.argv[2], sys.argv[3]
 
@@ -97,6 +108,10 @@ class InstallTree(unittest.TestCase):
         self.assertIn("Game", main["Categories"].split(";"))
         self.assertEqual(main["Exec"], os.path.join(self.prefix, "games", "quadrel4"))
         self.assertEqual(main["Icon"], APP_ID)
+        for language in languages():
+            for key in ("Name", "GenericName", "Comment", "Keywords"):
+                self.assertIn(f"{key}[{language}]", main)
+        self.assertEqual(main["GenericName[de]"], GERMAN["GenericName"])
 
     def test_icon_at_every_theme_size(self):
         theme = os.path.join(self.share, "icons", "hicolor")
@@ -117,6 +132,13 @@ class InstallTree(unittest.TestCase):
         self.assertEqual(component.find("releases/release").get("version"), VERSION)
 
         self.assertIsNotNone(component.find("content_rating[@type='oars-1.1']"))
+        lang = "{http://www.w3.org/XML/1998/namespace}lang"
+        for language in languages():
+            for element in ("name", "summary"):
+                self.assertIsNotNone(component.find(f"{element}[@{lang}='{language}']"),
+                                     f"{element} in {language}")
+            self.assertIsNotNone(component.find(f"description/p[@{lang}='{language}']"))
+        self.assertEqual(component.findtext(f"summary[@{lang}='de']"), GERMAN["summary"])
 
     def test_manual_page(self):
         page = os.path.join(self.share, "man", "man6", "quadrel4.6.gz")
@@ -134,6 +156,22 @@ class InstallTree(unittest.TestCase):
             self.assertIn(section, sections)
         for variable in ("DISPLAY", "WAYLAND_DISPLAY", "QT_SCALE_FACTOR", "SDL_AUDIODRIVER"):
             self.assertIn(f"\n.B {variable}\n", text)
+
+    def test_manual_page_in_every_language(self):
+        # Translated pages are written by po4a, in UTF-8 as man reads it:
+        # lines are not kept within 80 bytes, so style is not asked of them.
+        for language in languages():
+            with self.subTest(language=language):
+                page = os.path.join(self.share, "man", language, "man6", "quadrel4.6.gz")
+                text = self.gunzip(page)
+                for lint in (["mandoc", "-T", "lint", "-W", "warning"],
+                             ["groff", "-man", "-ww", "-z", "-K", "utf8"]):
+                    run = self.validate(*lint, stdin=text)
+                    self.assertEqual(run.stdout + run.stderr, "", lint[0])
+                title = shlex.split(next(l for l in text.splitlines() if l.startswith(".TH")))
+                self.assertEqual(title[1:5], ["QUADREL4", "6", "2026-12-16", "Quadrel 4 " + VERSION])
+                if language == "de":
+                    self.assertIn(GERMAN["NAME"], text)
 
     def test_changelog_of_this_version(self):
         changelog = os.path.join(self.prefix, "changelog")

@@ -35,7 +35,7 @@ SUB_LIBRARIES = {
     "base": set(),
     "resource": {"base"},
     "graphics": {"base"},
-    "window": {"graphics", "base"},
+    "window": {"graphics", "resource", "base"},
     "components": {"window", "graphics", "resource", "base"},
     "audio": {"resource", "base"},
 }

@@ -28,6 +28,10 @@ int main(int argc, char** argv) {
     // Sounds go through the recording seam; should anything reach the audio
     // layer all the same, it must not need a device.
     setenv("SDL_AUDIODRIVER", "dummy", 0);
+    // The texts as written, whatever language the desktop running the tests
+    // speaks; a test program of another language names it.
+    const char* language = std::getenv("QUADREL_TEST_LANGUAGE");
+    setenv("LANGUAGE", language != nullptr ? language : "C", 1);
     ::testing::InitGoogleTest(&argc, argv);
     ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
     return RUN_ALL_TESTS();

@@ -114,7 +114,9 @@ TEST_F(Banner, MatchesDirectDrawingOfTheSameText) {
         QString Text;
     } cases[] = {{"QUADREL 4", QStringLiteral("QUADREL 4")},
                  {"  YOU WIN!", QStringLiteral("  YOU WIN!")},
-                 {"\xC4rger \xFC\xDF", QString::fromUtf8("\u00C4rger \u00FC\u00DF")}}; // Latin-1
+                 {"\xC3\x84rger \xC3\xBC\xC3\x9F", QString::fromUtf8("\u00C4rger \u00FC\u00DF")},
+                 {"\xD0\x9F\xD0\x9E\xD0\x91\xD0\x95\xD0\x94\xD0\x90!",
+                  QString::fromUtf8("\u041F\u041E\u0411\u0415\u0414\u0410!")}}; // UTF-8
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Bytes);
         Surface ours(750, 468);

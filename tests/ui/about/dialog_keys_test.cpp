@@ -175,7 +175,7 @@ TEST_F(DialogKeys, MemoLinesAreTheTextsLines) {
         {"one\ntwo\n", {"one", "two"}},
         {"one\r\ntwo\r\n\r\nfour", {"one", "two", "", "four"}},
         {"\n\n", {"", ""}},
-        {"caf\xe9", {"caf\xe9"}},
+        {"caf\xc3\xa9", {"caf\xc3\xa9"}}, // UTF-8
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Text);
