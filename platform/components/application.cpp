@@ -13,7 +13,6 @@
 #include <glib.h>
 
 #include "application_p.h"
-#include "held_input_p.h"
 #include "platform/base/program_identity.h"
 #include "platform/base/start_gate.h"
 #include "platform/components/form.h"
@@ -23,6 +22,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/desktop_hints_qt.h"
 #include "platform/window/display_qt.h"
+#include "platform/window/held_input_qt.h"
 #include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
