@@ -1,5 +1,5 @@
 // The one rule for a program that is busy (platform/window/held_input_qt.h),
-// which no longer asks whether a screen reader listens: during a wait the
+// the same whether or not a screen reader listens: during a wait the
 // windows paint and queued calls run, while input, requests to close and
 // posted messages are held and then arrive in the order they came; a wait
 // inside a handler leaves what it held behind what the handler held.
