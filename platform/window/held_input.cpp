@@ -42,13 +42,10 @@ std::vector<HWND>& handlers() {
 
 // Puts back, in order, what Handler holds (nullptr: what a wait holds).
 void release(HWND Handler) {
-    std::vector<THeld> going;
-    std::erase_if(held(), [&](THeld& item) {
-        if (item.Handler != Handler)
-            return false;
-        going.push_back(std::move(item));
-        return true;
-    });
+    std::vector<THeld> going, staying;
+    for (THeld& item : held())
+        (item.Handler == Handler ? going : staying).push_back(std::move(item));
+    held() = std::move(staying);
     for (THeld& item : going) {
         if (item.Event == nullptr)
             PostToQueue(item.Message);
