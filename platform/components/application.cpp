@@ -15,7 +15,6 @@
 #include <glib.h>
 
 #include "application_p.h"
-#include "held_input_p.h"
 #include "platform/base/program_identity.h"
 #include "platform/base/start_gate.h"
 #include "platform/components/form.h"
@@ -26,6 +25,7 @@
 #include "platform/resource/translation.h"
 #include "platform/window/desktop_hints_qt.h"
 #include "platform/window/display_qt.h"
+#include "platform/window/held_input_qt.h"
 #include "platform/window/message_queue_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"

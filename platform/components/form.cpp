@@ -10,10 +10,10 @@
 
 #include "application_p.h"
 #include "control_p.h"
-#include "held_input_p.h"
 #include "platform/components/application.h"
 #include "platform/components/component_class.h"
 #include "platform/window/desktop_hints_qt.h"
+#include "platform/window/held_input_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/screen_position_qt.h"
 #include "platform/window/window_qt.h"
@@ -273,6 +273,8 @@ void TCustomForm::mouseDown(const MSG& Message) {
                                 : (m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK) ? mbRight
                                                                                  : mbMiddle;
     const TShiftState shift = mouseShift(Message);
+    // The window's presses and keys wait until the handler returns
+    // (platform/window/held_input_qt.h).
     const THeldInput held(window->Handle());
     CallHandler([&] {
         OnMouseDown(this, button, shift, GET_X_LPARAM(Message.lParam),
@@ -280,7 +282,8 @@ void TCustomForm::mouseDown(const MSG& Message) {
     });
 }
 
-// A key may play a turn as a press does, so input is held for it alike.
+// A key may play a turn as a press does, so input is held for it alike
+// (platform/window/held_input_qt.h).
 void TCustomForm::keyDown(const MSG& Message) {
     if (!OnKeyDown)
         return;

@@ -329,6 +329,10 @@ QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
 
 } // namespace
 
+bool ScreenReaderListens() {
+    return QAccessible::isActive();
+}
+
 void InstallAccessibleWindows() {
     static bool installed = false;
     if (!installed)

@@ -18,7 +18,7 @@ public:
         return kind;
     }
     explicit TPostedMessage(const MSG& message) : QEvent(Kind()), Message(message) {}
-    // Whole, message and all: a screen reader's wait holds a copy.
+    // Whole, message and all: a wait holds a copy (held_input_qt.h).
     TPostedMessage* clone() const override { return new TPostedMessage(*this); }
     MSG Message;
 };

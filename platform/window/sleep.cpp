@@ -1,10 +1,6 @@
 #include "platform/window/sleep.h"
 
-#include <chrono>
-#include <thread>
-
-#include "accessibility_p.h"
-#include "platform/window/accessibility.h"
+#include "platform/window/held_input_qt.h"
 #include "platform/window/window_qt.h"
 
 namespace {
@@ -18,10 +14,8 @@ void Sleep(DWORD Milliseconds) {
     FlushWindowDrawing();
     if (sleepHandler())
         sleepHandler()(Milliseconds);
-    else if (ScreenReaderListens())
-        WaitAnsweringScreenReaders(Milliseconds);
     else
-        std::this_thread::sleep_for(std::chrono::milliseconds(Milliseconds));
+        HoldInputFor(Milliseconds);
 }
 
 TSleepHandler SetSleepHandler(TSleepHandler Handler) {

@@ -1,9 +1,10 @@
 #pragma once
-// A blocking wait. Drawing already made on any form's canvas is put on the
-// screen first, so it stays visible during the wait. Nothing is handled
-// meanwhile but, while a screen reader listens, queued calls, the way the
-// reader's questions and its answers about keys arrive; everything else
-// waits its turn until the wait is over (platform/window/accessibility_p.h).
+// A wait that keeps the program's input for later. Drawing already made on
+// any form's canvas is put on the screen first, so it stays visible during
+// the wait. The windows go on repainting and answering the desktop and
+// screen readers meanwhile; input, requests to close and posted messages
+// wait until it is over and then come in the order they came, and timers
+// skip their ticks. The rule, whole: platform/window/held_input_qt.h.
 
 #include <functional>
 

@@ -6,6 +6,7 @@
 #include "accessibility_p.h"
 #include "frame_p.h"
 #include "key_input_p.h"
+#include "platform/window/held_input_qt.h"
 #include "window_list_p.h"
 
 namespace {
@@ -13,13 +14,13 @@ namespace {
 // What every window needs, set up once, before the first window is made.
 void prepareWindows() {
     // The key filter installed last sees a key first: the frame's own keys
-    // go before a window is told of a key, and what holds input during a
-    // screen reader's wait before both. The toolkit's screen-reader bridge
+    // go before a window is told of a key, and what holds a wait's input
+    // (held_input_qt.h) before both. The toolkit's screen-reader bridge
     // installs its own once the accessibility bus answers, later, and so
     // sees every key first.
     InstallWindowKeys();
     InstallFrameKeys();
-    InstallReaderPause();
+    InstallHeldInput();
     InstallAccessibleWindows();
     // Drawing made on a canvas reaches the screen before the thread waits.
     QObject::connect(QAbstractEventDispatcher::instance(), &QAbstractEventDispatcher::aboutToBlock,

@@ -20,7 +20,8 @@ template <typename F> void CallHandler(F&& Handler) {
 
 // The route of every input message (see StartMessageQueue): to
 // Application->OnMessage and then, unless handled, to its window's
-// procedure. Presses for a window whose press handler still runs are held.
+// procedure. Presses and keys for a window whose press or key handler still
+// runs are held (platform/window/held_input_qt.h).
 void DispatchMessage(MSG& Message);
 
 // Told by every form after each of its paints: the main form's first puts

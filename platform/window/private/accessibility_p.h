@@ -23,18 +23,6 @@ QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 // a reader says nothing of a menu until an entry of it has the focus.
 void TellMenuOpened(QMenu& Menu);
 
-// A wait while a screen reader listens (Sleep). Queued calls run as they
-// come: that is how the reader's questions about what it was told, and its
-// answer to each key (which the toolkit hands it before anything of ours sees
-// the key), reach this thread. Whatever else arrives (input the reader leaves
-// to the program, window-system events, repaints asked for, posted messages)
-// is held and handled after the wait, in the order it came; timers skip
-// their ticks meanwhile.
-void WaitAnsweringScreenReaders(unsigned Milliseconds);
-
-// The holder of a wait's other events must see an event after the toolkit's
-// reader bridge and before any key filter of ours: installed once, right
-// after those filters and before the first window, so before the bridge
-// (which the toolkit installs once the accessibility bus answers, from the
-// event loop).
-void InstallReaderPause();
+// A screen reader's questions, and its answer to each key, reach this thread
+// as queued calls: a wait lets them run, and the reader's bridge sees keys
+// before the holder of a wait's input does (platform/window/held_input_qt.h).

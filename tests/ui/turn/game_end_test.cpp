@@ -3,8 +3,10 @@
 // pause and over the empty board after it; a game from its first press to
 // its end.
 
+#include <QExposeEvent>
 #include <cstdint>
 
+#include "platform/window/held_input_qt.h"
 #include "turn_fixture.h"
 
 namespace {
@@ -124,6 +126,58 @@ TEST_F(Turn, BannerStaysOverTheEmptyBoardUntilTheNextPress) {
     EXPECT_EQ(Board, BoardOf({"Y", "", "", "", "G"})) << BoardText(Board);
     const TBannerMarks marks = BannerOver(Window(), Board);
     EXPECT_TRUE(marks.Changed.isEmpty()) << "no banner left over the new game";
+}
+
+// The ending's pause is a real wait here, shortened. The window exposed
+// again during it repaints the final board under the banner; a click and a
+// digit made during it wait, and then play in that order on the cleared
+// board.
+TEST_F(Turn, ThePauseRepaintsTheEndingAndHoldsInputForTheNextGame) {
+    SetUpBoard(ENDINGS[0].Before);
+    QImage repainted;
+    TBoard judged{};
+    // The fixture's recorder is back once this test's locals go.
+    struct TRestore {
+        TSleepHandler Previous;
+        ~TRestore() { SetSleepHandler(std::move(Previous)); }
+    };
+    const TRestore restore{SetSleepHandler([&](DWORD) {
+        judged = Board;
+        // Whatever the screen had is gone, as after a window over it moved
+        // away; the window system says so.
+        Window().fill(Qt::magenta);
+        QCoreApplication::postEvent(Frame(), new QExposeEvent(QRegion(0, 0, 800, 600)));
+        // The person's input comes from the window system while the loop
+        // runs.
+        QMetaObject::invokeMethod(
+            Frame(),
+            [] {
+                QTest::mouseClick(Frame(), Qt::LeftButton, {}, InFrame(ColumnX(2), 200));
+                QTest::keyClick(Frame(), Qt::Key_5);
+            },
+            Qt::QueuedConnection);
+        HoldInputFor(100);
+        repainted = Window().copy();
+    })};
+    TInputLog log;
+    SoundsAsked().clear();
+
+    Press(ColumnX(3));
+    ASSERT_TRUE(ProcessUntil([&] { return SoundsAsked().size() == 4; }));
+
+    EXPECT_EQ(judged, BoardOf(ENDINGS[0].Judged)) << BoardText(judged);
+    ExpectBannerOver(repainted, judged);
+    ASSERT_EQ(log.Seen.size(), 3u);
+    EXPECT_EQ(log.Seen[1].Message, WM_LBUTTONDOWN);
+    EXPECT_EQ(log.Seen[1].Value, ColumnX(2));
+    EXPECT_EQ(log.Seen[1].Board, BoardOf({})) << "after the pause, on the cleared board";
+    EXPECT_EQ(log.Seen[2].Message, WM_KEYDOWN);
+    EXPECT_EQ(log.Seen[2].Value, '5');
+    EXPECT_EQ(SoundsAsked(), (std::vector<std::string>{"RPOP", "REXIT", "RPOP", "RPOP"}));
+    EXPECT_EQ(Board[2][1], clGreen) << BoardText(Board);
+    EXPECT_TRUE(Board[5][1] == clGreen || Board[5][2] == clGreen) << BoardText(Board);
+    EXPECT_EQ(Discs(Board, clGreen), 2) << BoardText(Board);
+    EXPECT_TRUE(IsSoundBoard());
 }
 
 // The person's disc and the computer's reply fill the last two cells without
