@@ -4,6 +4,7 @@
 
 #include "engine/board.h"
 #include "platform/base/virtual_keys.h"
+#include "platform/resource/translation.h"
 
 namespace {
 
@@ -17,18 +18,23 @@ constexpr WORD keypadKey(std::int32_t col) {
 
 // The keypad's Enter reaches the window as VK_RETURN, as Return does; it has
 // its own row for its name.
+//
+// The letters and F1 are named as printed on the key, in every language.
+//
+// TRANSLATORS: the names of keys in the key help a screen reader says (F1);
+// use the names printed on keyboards in your language.
 constexpr std::array<TGameKey, 15> GAME_KEYS = {{
-    {"1 to 7", digitKey(1), digitKey(COLUMN_COUNT), TKeyAction::PlayColumn},
-    {"keypad 1 to 7", keypadKey(1), keypadKey(COLUMN_COUNT), TKeyAction::PlayColumn},
-    {"Left", VK_LEFT, VK_LEFT, TKeyAction::CursorLeft},
-    {"Right", VK_RIGHT, VK_RIGHT, TKeyAction::CursorRight},
-    {"Home", VK_HOME, VK_HOME, TKeyAction::CursorFirst},
-    {"End", VK_END, VK_END, TKeyAction::CursorLast},
-    {"Down", VK_DOWN, VK_DOWN, TKeyAction::DropAtCursor},
-    {"Return", VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
-    {"Enter", VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
-    {"Space", VK_SPACE, VK_SPACE, TKeyAction::DropAtCursor},
-    {"Up", VK_UP, VK_UP, TKeyAction::SayColumn},
+    {TrNoop("1 to 7"), digitKey(1), digitKey(COLUMN_COUNT), TKeyAction::PlayColumn},
+    {TrNoop("keypad 1 to 7"), keypadKey(1), keypadKey(COLUMN_COUNT), TKeyAction::PlayColumn},
+    {TrNoop("Left"), VK_LEFT, VK_LEFT, TKeyAction::CursorLeft},
+    {TrNoop("Right"), VK_RIGHT, VK_RIGHT, TKeyAction::CursorRight},
+    {TrNoop("Home"), VK_HOME, VK_HOME, TKeyAction::CursorFirst},
+    {TrNoop("End"), VK_END, VK_END, TKeyAction::CursorLast},
+    {TrNoop("Down"), VK_DOWN, VK_DOWN, TKeyAction::DropAtCursor},
+    {TrNoop("Return"), VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
+    {TrNoop("Enter"), VK_RETURN, VK_RETURN, TKeyAction::DropAtCursor},
+    {TrNoop("Space"), VK_SPACE, VK_SPACE, TKeyAction::DropAtCursor},
+    {TrNoop("Up"), VK_UP, VK_UP, TKeyAction::SayColumn},
     {"B", 'B', 'B', TKeyAction::ReadBoard},
     {"T", 'T', 'T', TKeyAction::SayThreats},
     {"R", 'R', 'R', TKeyAction::RepeatTurn},
@@ -50,30 +56,32 @@ std::optional<TKeyPress> KeyPressOf(WORD Key) {
     return std::nullopt;
 }
 
-const char* KeyActionWords(TKeyAction Action) {
+std::string KeyActionWords(TKeyAction Action) {
+    // TRANSLATORS: what a key does, in the key help a screen reader says
+    // (F1), after the keys' names.
     switch (Action) {
     case TKeyAction::PlayColumn:
-        return "drop your disc in that column";
+        return Tr("drop your disc in that column");
     case TKeyAction::CursorLeft:
-        return "move the column cursor left";
+        return Tr("move the column cursor left");
     case TKeyAction::CursorRight:
-        return "move the column cursor right";
+        return Tr("move the column cursor right");
     case TKeyAction::CursorFirst:
-        return "take the cursor to the first column";
+        return Tr("take the cursor to the first column");
     case TKeyAction::CursorLast:
-        return "take the cursor to the last column";
+        return Tr("take the cursor to the last column");
     case TKeyAction::DropAtCursor:
-        return "drop your disc in the cursor's column";
+        return Tr("drop your disc in the cursor's column");
     case TKeyAction::SayColumn:
-        return "say what the cursor's column holds";
+        return Tr("say what the cursor's column holds");
     case TKeyAction::ReadBoard:
-        return "read the board, row by row from the bottom";
+        return Tr("read the board, row by row from the bottom");
     case TKeyAction::SayThreats:
-        return "say where one more disc makes four";
+        return Tr("say where one more disc makes four");
     case TKeyAction::RepeatTurn:
-        return "say the last turn again";
+        return Tr("say the last turn again");
     case TKeyAction::SayKeys:
-        return "say these keys";
+        return Tr("say these keys");
     }
     return "";
 }

@@ -51,4 +51,4 @@ std::optional<TKeyPress> KeyPressOf(WORD Key);
 
 // What an action does, in words after the keys' names: "drop your disc in
 // that column".
-const char* KeyActionWords(TKeyAction Action);
+std::string KeyActionWords(TKeyAction Action);

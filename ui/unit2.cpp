@@ -1,6 +1,7 @@
 #include "ui/unit2.h"
 
 #include "platform/components/application.h"
+#include "platform/resource/translation.h"
 #include "platform/window/accessibility.h"
 #include "sound/play_cue.h"
 
@@ -26,7 +27,9 @@ const TPublished& TForm2::Published() {
 
 void TForm2::FormCreate(TObject*) {
     SetAccessibleDialog(Handle());
-    SetAccessibleDescription(*Button1, "Closes Quadrel 4.");
+    // TRANSLATORS: what a screen reader says of the About dialog's disagree
+    // button: pressing it ends the game at once.
+    SetAccessibleDescription(*Button1, Tr("Closes Quadrel 4."));
 }
 
 void TForm2::OKButton1Click(TObject*) {

@@ -54,7 +54,8 @@ void TForm1::FormCreate(TObject*) {
     // Screen readers meet the board cell by cell, its top row first, and the
     // window tells them how to play without a mouse.
     SetAccessibleGrid(
-        Handle(), {"Board", ROW_COUNT, COLUMN_COUNT,
+        // TRANSLATORS: the board as a screen reader names it.
+        Handle(), {Tr("Board"), ROW_COUNT, COLUMN_COUNT,
                    [this](int row, int column) { return CellRect(column + 1, ROW_COUNT - row); },
                    [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
     SetAccessibleGreeting(Handle(), GreetingWords());
@@ -111,7 +112,6 @@ constexpr const char* COMPUTER_WINS_BANNER = TrNoop("   I WIN ! ");
 constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
 
 constexpr DWORD GAME_END_PAUSE_MS = 3000;
-
 
 // The column cursor: a lime frame two pixels wide just inside the column's
 // edges, on the cells' black corners and the blue rings' outer edges, never
@@ -300,8 +300,8 @@ void TForm1::sayWhenDue() {
     toldLinesTimer->SetEnabled(false);
     if (!due)
         return;
-    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
-        *due - std::chrono::steady_clock::now());
+    const auto wait =
+        std::chrono::ceil<std::chrono::milliseconds>(*due - std::chrono::steady_clock::now());
     toldLinesTimer->SetInterval(static_cast<unsigned>(std::max<std::int64_t>(wait.count(), 1)));
     toldLinesTimer->SetEnabled(true);
 }
@@ -320,8 +320,7 @@ void TForm1::moveCursor(std::int32_t Col) {
 // line told says what matters, so the move is quiet.
 void TForm1::followCursor(bool Quietly) {
     const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol),
-                        Quietly);
+    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol), Quietly);
 }
 
 void TForm1::DrawCells() {

@@ -340,8 +340,7 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     }
     EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Name), "column 5, row 1, empty")
         << "a cell the cursor has left says what it holds";
-    EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Description), "")
-        << "and nothing of the cursor";
+    EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Description), "") << "and nothing of the cursor";
 
     // After a turn, whether a digit's or the cursor's, the focus is on the
     // played column's new landing cell. The computer replies in column 3
