@@ -246,10 +246,10 @@ std::string KeysWords() {
                                  : Format(Tr("%1, %2"), names, Tr(keys[k].Name));
         // TRANSLATORS: one line of the key help: %1 the keys' names, %2 what
         // they do.
-        words += " " + Format(Tr("%1: %2."), names, KeyActionWords(keys[i].Action));
+        words.append(" ").append(Format(Tr("%1: %2."), names, KeyActionWords(keys[i].Action)));
         i = end;
     }
     // TRANSLATORS: the last line of the key help: the frame's keys, which
     // every window of the program has.
-    return words + " " + Tr("Shift+F10 or the Menu key: open the system menu.");
+    return words.append(" ").append(Tr("Shift+F10 or the Menu key: open the system menu."));
 }
