@@ -2,7 +2,7 @@
 // keys), and which the frame or a control keeps. Keys enter through the
 // toolkit's window-system entry of the form's frame, as a person's would.
 // (Keys held with presses while the window's handler runs:
-// application_test.cpp.)
+// tests/platform/components/application_test.cpp.)
 
 #include <QApplication>
 #include <QTest>
