@@ -19,12 +19,11 @@ import math
 import os
 import re
 import shutil
-import signal
 import subprocess
 import threading
 import time
 
-from xsession import XSession
+from xsession import XSession, end
 
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 ABOUT_CAPTION = "About Quadrel Rozo"
@@ -243,9 +242,7 @@ class Game:
         self.ended(test)
 
     def kill(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+        end(self.program, at_once=True)
 
 
 def have_sound_server():
@@ -276,9 +273,7 @@ class SoundServer:
 
     def kill(self):
         """Ends the server at once, as a crash would."""
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGKILL)
-            self.process.wait()
+        end(self.process, at_once=True)
 
     def pactl(self, *args):
         return subprocess.run(["pactl", "-s", self.socket, *args], env=self.env,
@@ -351,6 +346,6 @@ class Recording:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-        self.process.wait()
+            self.process.wait()
         self.reader.join()
-        self.process.stdout.close()
+        end(self.process)

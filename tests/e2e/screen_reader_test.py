@@ -70,6 +70,9 @@ class ScreenReader(unittest.TestCase):
         except BaseException:
             cls.x.close()
             raise
+        # pyatspi, in this process, finds the buses and the display through
+        # this process's environment.
+        os.environ.update(cls.bus.client_environment())
         # pyatspi's own calls into the library it wraps are deprecated there.
         warnings.filterwarnings("ignore", category=DeprecationWarning)
         import pyatspi
