@@ -146,11 +146,11 @@ TEST_F(AboutDialog, IsMadeHiddenWithItsLayout) {
             EXPECT_TRUE(widgetOf(control)->toolTip().isEmpty());
         }
     }
-    const QRect memo = widgetOf(Form2->Memo1)->geometry();
+    const QRect agreement = widgetOf(Form2->Memo1)->geometry();
     const QRect no = widgetOf(Form2->Button1)->geometry();
     const QRect yes = widgetOf(Form2->OKButton1)->geometry();
-    EXPECT_GT(memo.width(), area.width() * 9 / 10) << "the agreement spans the dialog";
-    EXPECT_GT(no.top(), memo.bottom());
+    EXPECT_GT(agreement.width(), area.width() * 9 / 10) << "the agreement spans the dialog";
+    EXPECT_GT(no.top(), agreement.bottom());
     EXPECT_EQ(no.top(), yes.top());
     EXPECT_LT(no.right(), yes.left()) << "agreeing is on the right";
     // Focus moves from the agreeing answer to the agreement, then to the other.
