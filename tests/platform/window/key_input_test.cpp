@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "control_p.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/form.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/messages.h"
