@@ -2,21 +2,9 @@
 
 #include <array>
 
-std::int32_t RunLength(TColor colour, std::int32_t col, std::int32_t row, std::int32_t colStep,
-                       std::int32_t rowStep) {
-    std::int32_t count = 0;
-    while (col >= 1 && col <= COLUMN_COUNT && row >= 1 && row <= ROW_COUNT &&
-           Board[col][row] == colour && count < RUN_CAP) {
-        col += colStep;
-        row += rowStep;
-        ++count;
-    }
-    return count == RUN_CAP ? FOUR_VALUE : count;
-}
-
 // The score runs at every leaf of every search, so it counts all runs of a
-// colour at once on a bit mask of its cells instead of walking them one
-// RunLength at a time. The sums are the same, cell for cell.
+// colour at once on a bit mask of its cells instead of walking them one run
+// at a time (the tests hold it against that walk, cell for cell).
 namespace {
 
 using TMask = std::uint64_t;
@@ -35,11 +23,6 @@ constexpr std::array<std::int32_t, 4> DIRECTION_SHIFTS = {1, BITS_PER_COLUMN, BI
 
 // Runs are counted as the cells that start a run of 1, 2, 3 and 4.
 static_assert(RUN_CAP == 4);
-// A disc that starts no four adds at most 12, so the 42 cells stay below the
-// early stop; a disc that starts one adds FOUR_VALUE + 3 or more, above it.
-// The stop therefore comes right after the first four's start in scan order.
-static_assert(COLUMN_COUNT * ROW_COUNT * 4 * (RUN_CAP - 1) <= EARLY_STOP);
-static_assert(FOUR_VALUE + 3 > EARLY_STOP);
 
 // Without a hardware instruction in the baseline instruction set,
 // std::popcount is a library call; this is the same count, inlined.
@@ -78,7 +61,7 @@ std::int32_t scoreOf(TMask cells) {
         anyFour |= fours[d];
     }
     // Bits ascend in scan order (columns left to right, each bottom to top),
-    // so the cells scanned before the stop are the bits up to the lowest
+    // so the cells counted are the bits up to and including the lowest
     // start of a four.
     const TMask scanned = anyFour != 0 ? anyFour ^ (anyFour - 1) : ~TMask{0};
 

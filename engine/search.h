@@ -25,7 +25,8 @@ struct TSearchFields {
     // with 0 is the root and only the root sees 1 in its loop.
     std::int32_t Depth = 0;
     // While true no node places a further trial disc. The search only reads
-    // it, before every trial; the event operation may set it.
+    // it, before every trial; the event operation may set it, though in this
+    // program nothing does while a search runs, so every search runs whole.
     bool Idle = false;
     // The best root move found, written together and only when the root
     // finds a strictly better value: a search that records nothing leaves

@@ -7,15 +7,25 @@
 
 namespace {
 
-constexpr std::array<const char*, 7> CueNames = {"RSTART", "RCLICK", "RTICK", "RPOP",
-                                                 "RSTRUM", "REXIT",  "RAIR"};
+// Each cue's WAVE resource, by TCue.
+constexpr std::array<const char*, CUE_COUNT> CUE_NAMES = [] {
+    std::array<const char*, CUE_COUNT> names{};
+    names[START_UP_CUE] = "RSTART";
+    names[ABOUT_CUE] = "RCLICK";
+    names[PERSON_WINS_CUE] = "RTICK";
+    names[POP_CUE] = "RPOP";
+    names[CLOSING_CUE] = "RSTRUM";
+    names[DRAW_CUE] = "REXIT";
+    names[COMPUTER_WINS_CUE] = "RAIR";
+    return names;
+}();
 
 } // namespace
 
 void PlayCue(int n) {
     // Negative numbers turn into huge ones, so one test bounds both ends.
     const auto cue = static_cast<unsigned>(n);
-    if (cue >= CueNames.size())
+    if (cue >= CUE_NAMES.size())
         return;
-    PlaySoundA(CueNames[cue], HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    PlaySoundA(CUE_NAMES[cue], HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
 }

@@ -1,8 +1,8 @@
 #include "ui/unit2.h"
 
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
-#include "platform/resource/resource.h"
+#include "platform/window/accessibility.h"
+#include "sound/play_cue.h"
 
 TForm2* Form2 = nullptr;
 
@@ -18,13 +18,19 @@ const TPublished& TForm2::Published() {
                                         .Field("Memo1", &TForm2::Memo1)
                                         .Field("Button1", &TForm2::Button1)
                                         .Field("StaticText5", &TForm2::StaticText5)
+                                        .Method("FormCreate", &TForm2::FormCreate)
                                         .Method("OKButton1Click", &TForm2::OKButton1Click)
                                         .Method("Button1Click", &TForm2::Button1Click);
     return table;
 }
 
+void TForm2::FormCreate(TObject*) {
+    SetAccessibleDialog(Handle());
+    SetAccessibleDescription(*Button1, "Closes Quadrel 4.");
+}
+
 void TForm2::OKButton1Click(TObject*) {
-    PlaySoundA("RSTART", HInstance, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    PlayCue(START_UP_CUE);
     Form2->Hide();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // Unit Unit2: the About dialog. Everything but its two buttons' handlers is
-// its layout, in ui/forms/TForm2.form. It is made hidden at start-up and
+// its layout, in ui/forms/TForm2.form. Escape answers as the agree button. It is made hidden at start-up and
 // shown without blocking the game.
 
 #include "platform/components/component_class.h"
@@ -23,6 +23,8 @@ public:
     TButton* Button1 = nullptr;
     TStaticText* StaticText5 = nullptr;
 
+    // Screen readers hear the dialog as it opens, and what disagreeing does.
+    void FormCreate(TObject* Sender);
     // Agreed: the start-up sound, and the dialog goes away. Nothing is kept.
     void OKButton1Click(TObject* Sender);
     // Not agreed: the program ends, without asking.

@@ -1,33 +1,23 @@
 #include "ui/upuzz.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <optional>
 
 #include "engine/evaluation.h"
-#include "platform/base/virtual_keys.h"
 #include "platform/components/application.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/gdi.h"
 #include "platform/window/accessibility.h"
 #include "platform/window/sleep.h"
 #include "sound/play_cue.h"
+#include "ui/game_keys.h"
 #include "ui/game_words.h"
 #include "ui/unit2.h"
 
 TForm1* Form1 = nullptr;
 std::string StatusText;
-
-namespace {
-
-// The cues, by PlayCue's numbers.
-constexpr int START_UP_CUE = 0;
-constexpr int ABOUT_CUE = 1;
-constexpr int PERSON_WINS_CUE = 2;
-constexpr int POP_CUE = 3;
-constexpr int CLOSING_CUE = 4;
-constexpr int DRAW_CUE = 5;
-constexpr int COMPUTER_WINS_CUE = 6;
-
-} // namespace
 
 const TPublished& TForm1::Published() {
     static const TPublished table = TPublished::Of<TForm1>("TForm1")
@@ -51,6 +41,12 @@ void TForm1::FormCreate(TObject*) {
     PlayCue(START_UP_CUE);
     Idle = true;
     StatusText = "QUADREL 4";
+    toldLinesTimer = new TTimer(this);
+    toldLinesTimer->SetEnabled(false);
+    toldLinesTimer->OnTimer = [this](TObject*) {
+        toldLines.SayDue();
+        sayWhenDue();
+    };
     ClearBoard();
     DrawBoard();
     // Screen readers meet the board cell by cell, its top row first, and the
@@ -59,7 +55,7 @@ void TForm1::FormCreate(TObject*) {
         Handle(), {"Board", ROW_COUNT, COLUMN_COUNT,
                    [this](int row, int column) { return CellRect(column + 1, ROW_COUNT - row); },
                    [](int row, int column) { return CellWords(column + 1, ROW_COUNT - row); }});
-    SetAccessibleDescription(Handle(), KeysWords());
+    SetAccessibleGreeting(Handle(), GreetingWords());
     followCursor();
 }
 
@@ -100,16 +96,14 @@ constexpr const char* PERSON_WINS_BANNER = "  YOU WIN!";
 constexpr const char* COMPUTER_WINS_BANNER = "   I WIN ! ";
 
 // A value above this, after the computer's reply, is a four of the
-// computer's (the person's four is tested first and is worth exactly
-// PERSON_FOUR_VALUE).
+// computer's: one is worth at least FOUR_VALUE + 3 less the person's score,
+// a few hundred at most, while a position without a four is worth a few
+// hundred either way. (The person's four is tested first and is worth
+// exactly PERSON_FOUR_VALUE.)
 constexpr std::int32_t COMPUTER_WINS_ABOVE = 90000;
 
 constexpr DWORD GAME_END_PAUSE_MS = 3000;
 
-// Tells a screen reader what just happened, in one short line.
-void tell(TForm1& form, const std::string& line) {
-    Announce(form.Handle(), line);
-}
 
 // The column cursor: a lime frame two pixels wide just inside the column's
 // edges, on the cells' black corners and the blue rings' outer edges, never
@@ -137,17 +131,12 @@ void drawColumnCursor(TCanvas& picture, const TCellRect& top, const TCellRect& b
 
 } // namespace
 
-// The picture is seven cells wide and seven bands high: a band over each
-// board row, and one on top never painted and never shown, which the block
-// copy puts above the client area.
-TCellRect TForm1::CellRect(std::int32_t Col, std::int32_t Row) const {
-    return {(Col - 1) * CellW, (ROW_COUNT - Row) * CellH, CellW, CellH};
+TBoardGeometry TForm1::Geometry() const {
+    return {CellW, CellH};
 }
 
-// The client area's last pixel column lies past the seventh cell's width; it
-// still belongs to column 7.
-std::int32_t TForm1::columnAt(int X) const {
-    return std::min(X / CellW + 1, COLUMN_COUNT);
+TCellRect TForm1::CellRect(std::int32_t Col, std::int32_t Row) const {
+    return Geometry().InClient(Col, Row);
 }
 
 // A press plays the column under it. While a button is held the window keeps
@@ -161,7 +150,7 @@ void TForm1::Image1MouseDown(TObject*, TMouseButton, TShiftState, int X, int Y) 
         cursorShown = false;
         DrawBoard();
     }
-    playTurn(columnAt(X));
+    playTurn(Geometry().ColumnAt(X));
 }
 
 // One turn is the person's disc, the computer's reply and the judgement. The
@@ -181,6 +170,7 @@ void TForm1::playTurn(std::int32_t Col) {
         endGame(DRAW_BANNER, DRAW_CUE, DrawWords(Col));
         return;
     }
+    const TCellPos personCell = {Col, top + 1};
     CheckedCell(Col, top + 1) = PlayerColour;
     DrawBoard();
     Update();
@@ -189,71 +179,123 @@ void TForm1::playTurn(std::int32_t Col) {
     // Fails only when no search has ever chosen a move: the person's disc
     // then stays without a reply and the error is reported.
     CheckedCell(BestCol, BestRow) = clYellow;
+    const TCellPos computerCell = {BestCol, BestRow};
     DrawBoard();
     Update();
 
-    // By the sign: the person's four is exactly PERSON_FOUR_VALUE, while a
-    // reply that completes two fours of the computer's at once is worth far
-    // more than FOUR_VALUE and is still the computer's win.
+    // The person's four is exactly PERSON_FOUR_VALUE; anything above
+    // COMPUTER_WINS_ABOVE is the computer's four, however many fours its
+    // reply completes.
     const std::int32_t value = EvaluatePosition();
     if (value <= PERSON_FOUR_VALUE) {
-        endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(Col, BestCol));
+        endGame(PERSON_WINS_BANNER, PERSON_WINS_CUE, PersonWinsWords(personCell, computerCell));
     } else if (value > COMPUTER_WINS_ABOVE) {
-        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE, ComputerWinsWords(Col, BestCol));
+        endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE,
+                ComputerWinsWords(personCell, computerCell));
     } else {
-        followCursor();
+        followCursor(true);
         // The focus stays on the top cell of the cursor's column as it fills,
         // and a reader does not read the cell it is on again: the line says
         // the column is full.
-        std::string line = TurnWords(Col, BestCol);
+        std::string line = TurnWords(personCell, computerCell);
         if (cursorColumnOpen && LandingRow(cursorCol) == FULL_COLUMN)
             line.append(" ").append(ColumnWords(cursorCol));
-        tell(*this, line);
+        lastTurnLine = line;
+        tell(line);
     }
 }
 
 // Announces the end of a game over the final position, holds it for three
 // seconds, then leaves an empty board under the same banner until the next
 // press.
-void TForm1::endGame(const char* Banner, int Cue, const std::string& Line) {
+void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     StatusText = Banner;
     PlayCue(Cue);
     DrawStatusText();
-    followCursor();
-    tell(*this, Line);
+    followCursor(true);
+    lastTurnLine = Line;
+    tell(Line);
     Sleep(GAME_END_PAUSE_MS);
     Idle = true;
     ClearBoard();
     DrawBoard();
-    followCursor();
-    tell(*this, NewGameWords());
+    followCursor(true);
+    tell(NewGameWords());
 }
 
 void TForm1::FormKeyDown(TObject*, WORD& Key, TShiftState Shift) {
     // With Ctrl or Alt a key is the desktop's or the frame's, never a move.
     if (Shift.Contains(ssCtrl) || Shift.Contains(ssAlt))
         return;
-    if (Key >= '1' && Key < '1' + COLUMN_COUNT) {
-        cursorCol = Key - '0';
+    const std::optional<TKeyPress> press = KeyPressOf(Key);
+    if (!press)
+        return;
+    switch (press->Action) {
+    case TKeyAction::PlayColumn:
+        cursorCol = press->Col;
         playTurn(cursorCol);
-    } else if (Key > VK_NUMPAD0 && Key <= VK_NUMPAD0 + COLUMN_COUNT) {
-        cursorCol = Key - VK_NUMPAD0;
-        playTurn(cursorCol);
-    } else if (Key == VK_LEFT) {
+        break;
+    case TKeyAction::CursorLeft:
         moveCursor(std::max(cursorCol - 1, 1));
-    } else if (Key == VK_RIGHT) {
+        break;
+    case TKeyAction::CursorRight:
         moveCursor(std::min(cursorCol + 1, COLUMN_COUNT));
-    } else if (Key == VK_HOME) {
+        break;
+    case TKeyAction::CursorFirst:
         moveCursor(1);
-    } else if (Key == VK_END) {
+        break;
+    case TKeyAction::CursorLast:
         moveCursor(COLUMN_COUNT);
-    } else if (Key == VK_DOWN || Key == VK_RETURN || Key == VK_SPACE) {
+        break;
+    case TKeyAction::DropAtCursor:
         cursorShown = true;
         playTurn(cursorCol);
-    } else {
-        return;
+        break;
+    case TKeyAction::SayColumn:
+        answer(ColumnWords(cursorCol));
+        break;
+    case TKeyAction::ReadBoard:
+        answer(BoardWords());
+        break;
+    case TKeyAction::SayThreats:
+        answer(ThreatWords());
+        break;
+    case TKeyAction::RepeatTurn:
+        answer(lastTurnLine.empty() ? NoTurnYetWords() : lastTurnLine);
+        break;
+    case TKeyAction::SayKeys:
+        answer(KeysWords());
+        break;
     }
     Key = 0;
+}
+
+// Tells a screen reader what just happened, in one short line. Paced only
+// while a reader listens: otherwise nobody hears the lines, and they are
+// told as they come.
+void TForm1::tell(const std::string& Line) {
+    if (!ScreenReaderListens()) {
+        Announce(Handle(), Line);
+        return;
+    }
+    toldLines.Tell(Line);
+    sayWhenDue();
+}
+
+void TForm1::answer(const std::string& Line) {
+    toldLines.Answer(Line);
+    sayWhenDue();
+}
+
+void TForm1::sayWhenDue() {
+    const auto due = toldLines.Due();
+    toldLinesTimer->SetEnabled(false);
+    if (!due)
+        return;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(
+        *due - std::chrono::steady_clock::now());
+    toldLinesTimer->SetInterval(static_cast<unsigned>(std::max<std::int64_t>(wait.count(), 1)));
+    toldLinesTimer->SetEnabled(true);
 }
 
 void TForm1::moveCursor(std::int32_t Col) {
@@ -266,50 +308,48 @@ void TForm1::moveCursor(std::int32_t Col) {
 // The one place the screen reader's focus is set: on the cell a disc dropped
 // in the cursor's column would land in (the top cell of a full column),
 // saying what the column holds. Run after every key, drop, turn, ending and
-// new game, so the reader is always where the cursor is.
-void TForm1::followCursor() {
+// new game, so the reader is always where the cursor is. After a turn the
+// line told says what matters, so the move is quiet.
+void TForm1::followCursor(bool Quietly) {
     const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol));
+    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol),
+                        Quietly);
 }
 
 void TForm1::DrawCells() {
     TCanvas* picture = Image1->Canvas();
-    CellW = Image1->Width() / COLUMN_COUNT;
-    CellH = Image1->Height() / (ROW_COUNT + 1);
-    // Screen row j = 1 is the top; it shows board row ROW_COUNT + 1 - j, one
-    // band below the cell's place in the client area.
+    const TBoardGeometry geometry = TBoardGeometry::OfPicture(Image1->Width(), Image1->Height());
+    CellW = geometry.CellW;
+    CellH = geometry.CellH;
+    // Column by column, each from the top row down.
     for (int i = 1; i <= COLUMN_COUNT; ++i) {
-        for (int j = 1; j <= ROW_COUNT; ++j) {
-            const int x1 = (i - 1) * CellW, y1 = j * CellH, x2 = i * CellW, y2 = (j + 1) * CellH;
+        for (int row = ROW_COUNT; row >= 1; --row) {
+            const TCellRect cell = geometry.InPicture(i, row);
+            const int x1 = cell.Left, y1 = cell.Top, x2 = x1 + cell.Width, y2 = y1 + cell.Height;
             picture->Brush->Color = clBlack;
             picture->Rectangle(x1, y1, x2, y2);
             picture->Brush->Color = clRed;
             picture->Rectangle(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
             picture->Brush->Color = clBlue;
             picture->Ellipse(x1, y1, x2, y2);
-            picture->Brush->Color = Board[i][ROW_COUNT + 1 - j];
+            picture->Brush->Color = Board[i][row];
             picture->Ellipse(x1 + 3, y1 + 3, x2 - 3, y2 - 3);
         }
     }
     if (cursorShown) {
-        const auto inPicture = [this](std::int32_t row) {
-            TCellRect cell = CellRect(cursorCol, row);
-            cell.Top += CellH;
-            return cell;
-        };
         const std::int32_t landing = LandingRow(cursorCol);
-        const TCellRect landingCell = inPicture(std::min(landing, ROW_COUNT));
-        drawColumnCursor(*picture, inPicture(ROW_COUNT), inPicture(1),
+        const TCellRect landingCell = geometry.InPicture(cursorCol, std::min(landing, ROW_COUNT));
+        drawColumnCursor(*picture, geometry.InPicture(cursorCol, ROW_COUNT),
+                         geometry.InPicture(cursorCol, 1),
                          landing == FULL_COLUMN ? nullptr : &landingCell);
     }
 }
 
 void TForm1::DrawBoard() {
     DrawCells();
-    // The picture's top band goes above the client area. Fixed size: the
-    // block is taller than the picture and the window cuts off what falls
-    // below its client area.
-    BitBlt(Canvas()->Handle(), 0, -CellH, 750, 600, Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
+    const TBoardPoint at = Geometry().CopyAt();
+    BitBlt(Canvas()->Handle(), at.X, at.Y, TBoardGeometry::COPY_WIDTH, TBoardGeometry::COPY_HEIGHT,
+           Image1->Canvas()->Handle(), 0, 0, SRCCOPY);
     DrawStatusText();
 }
 
@@ -318,8 +358,9 @@ void DrawStatusText() {
     const int length = static_cast<int>(StatusText.size());
     SetTextColor(dc, 0x000000);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 110, 180, StatusText.c_str(), length);
+    const TBoardPoint shadow = TBoardGeometry::BANNER_SHADOW_AT, text = TBoardGeometry::BANNER_AT;
+    TextOutA(dc, shadow.X, shadow.Y, StatusText.c_str(), length);
     SetTextColor(dc, clYellow);
     SetBkMode(dc, TRANSPARENT);
-    TextOutA(dc, 116, 186, StatusText.c_str(), length);
+    TextOutA(dc, text.X, text.Y, StatusText.c_str(), length);
 }

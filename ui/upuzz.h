@@ -15,7 +15,10 @@
 #include "platform/components/menu.h"
 #include "platform/components/timer.h"
 #include "platform/window/accessibility.h"
+#include "sound/play_cue.h"
+#include "ui/board_geometry.h"
 #include "ui/sys_menu.h"
+#include "ui/told_lines.h"
 
 class TForm1 : public TForm, public TSearchFields {
 public:
@@ -28,6 +31,8 @@ public:
     TMenuItem* About1 = nullptr;
     TMenuItem* N1 = nullptr;
     TColor PlayerColour = 0;
+    // The cell size: 0 until the first DrawBoard, which sets both from
+    // Image1's size through TBoardGeometry.
     std::int32_t CellW = 0;
     std::int32_t CellH = 0;
 
@@ -35,9 +40,9 @@ public:
     void FormDestroy(TObject* Sender);
     void FormPaint(TObject* Sender);
     void Image1MouseDown(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y);
-    // Keys 1 to 7 play that column; Left, Right, Home and End move the
-    // column cursor, Down, Return, Enter and Space play its column. A key's
-    // turn is the very turn a press over that column plays.
+    // The keys of GameKeys (ui/game_keys.h): each becomes its action, which
+    // runs here. A key's turn is the very turn a press over that column
+    // plays.
     void FormKeyDown(TObject* Sender, WORD& Key, TShiftState Shift);
     void Timer1Timer(TObject* Sender);
     // The system menu's "About Quadrel 4": the click cue, and the About
@@ -50,20 +55,29 @@ public:
     // The first of those steps: the cells, and the column cursor if shown.
     void DrawCells();
 
+    // The board's geometry as the last DrawBoard found it.
+    TBoardGeometry Geometry() const;
     // Where a cell (Row 1 at the bottom) lies in the client area, as DrawBoard
-    // puts it there: the one account of the board's geometry, which drawing,
-    // presses and screen readers all go by.
+    // puts it there.
     TCellRect CellRect(std::int32_t Col, std::int32_t Row) const;
 
     static const TPublished& Published();
 
 private:
-    std::int32_t columnAt(int X) const;
     // One whole turn in column Col, for a press and a key alike.
     void playTurn(std::int32_t Col);
-    void endGame(const char* Banner, int Cue, const std::string& Line);
+    void endGame(const char* Banner, TCue Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
-    void followCursor();
+    void followCursor(bool Quietly = false);
+    // A line of the game's own for screen readers, and one a key asked for
+    // (ui/told_lines.h).
+    void tell(const std::string& Line);
+    void answer(const std::string& Line);
+    void sayWhenDue();
+
+    TToldLines toldLines{[this](const std::string& line) { Announce(Handle(), line); }};
+    TTimer* toldLinesTimer = nullptr; // says what waits in toldLines when it is due
+    std::string lastTurnLine;         // for the key that repeats it
 
     // The keyboard's column cursor: drawn once a cursor key has been used,
     // until the mouse is pressed in the board.
@@ -78,5 +92,6 @@ extern TForm1* Form1;
 extern std::string StatusText;
 
 // Writes StatusText straight into the window, over what it shows: a black
-// copy at (110, 180), then the yellow text at (116, 186).
+// copy, then the yellow text a few pixels off (TBoardGeometry's banner
+// points).
 void DrawStatusText();

@@ -36,6 +36,7 @@
 #include "platform/components/application.h"
 #include "platform/components/control_qt.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/board_geometry.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
@@ -50,7 +51,7 @@ constexpr std::uint32_t SCREEN_YELLOW = 0xFFFF00, SCREEN_WHITE = 0xFFFFFF;
 
 // The cell's middle in client coordinates (row 1 is at the bottom).
 QPoint CellMiddle(int col, int row) {
-    return {(col - 1) * 107 + 53, (6 - row) * 78 + 39};
+    return {ColumnX(col), RowY(row)};
 }
 
 QPoint OnScreen(int col, int row) {

@@ -40,6 +40,11 @@ void AttachWidgetMaker(TControl& Control, std::function<void()> Make) {
     WidgetLinkOf(Control)->Make = std::move(Make);
 }
 
+void SetAccessibleDescription(TControl& Control, const std::string& Text) {
+    if (QWidget* widget = ControlWidget(Control))
+        widget->setAccessibleDescription(QString::fromStdString(Text));
+}
+
 QWidget* ControlWidget(TControl& Control) {
     TControl::TWidgetLink* link = WidgetLinkOf(Control);
     if (link->Widget.isNull() && link->Make) {

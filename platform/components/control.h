@@ -129,3 +129,7 @@ private:
     int tabOrder = -1;
     bool tabStop = false;
 };
+
+// What a screen reader says of a control after its name and role; nothing
+// on the screen shows it.
+void SetAccessibleDescription(TControl& Control, const std::string& Text);

@@ -3,7 +3,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QMenu>
+#include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -36,7 +38,9 @@ public:
     TAccessibleGrid Grid;
     int FocusRow = -1;
     int FocusColumn = -1;
+    // The focused cell's description; not said after a quiet move.
     QString FocusWords;
+    bool FocusQuiet = false;
     std::vector<QPointer<QWidget>> ReadingOrder;
 };
 
@@ -112,13 +116,20 @@ public:
         const TClientAccessibility* g = grid();
         return g != nullptr && g->FocusRow == row && g->FocusColumn == column;
     }
+    // A cell's own words, wherever a reader meets it (flat review, the
+    // pointer, the focus).
     QString cellText(int row, int column) const {
         const TClientAccessibility* g = grid();
         if (g == nullptr)
             return {};
-        if (isFocus(row, column))
-            return g->FocusWords;
         return g->Grid.CellText ? ::text(g->Grid.CellText(row, column)) : QString();
+    }
+    // What the keyboard's cursor on the cell adds, said with the focus.
+    QString cellDescription(int row, int column) const {
+        const TClientAccessibility* g = grid();
+        if (g == nullptr || !isFocus(row, column) || g->FocusQuiet)
+            return {};
+        return g->FocusWords;
     }
 
     QString text(QAccessible::Text t) const override {
@@ -212,7 +223,11 @@ QAccessibleInterface* TCellAccessible::parent() const {
 }
 
 QString TCellAccessible::text(QAccessible::Text t) const {
-    return t == QAccessible::Name ? gridInterface.cellText(row, column) : QString();
+    if (t == QAccessible::Name)
+        return gridInterface.cellText(row, column);
+    if (t == QAccessible::Description)
+        return gridInterface.cellDescription(row, column);
+    return {};
 }
 
 QRect TCellAccessible::rect() const {
@@ -240,6 +255,64 @@ public:
         setFocusPolicy(Qt::NoFocus);
     }
 };
+
+// The focused cell, told to readers as the focus.
+void tellFocusedCell(HWND__& window) {
+    const TClientAccessibility* state = window.Accessibility;
+    if (state == nullptr || state->FocusRow < 0 || !QAccessible::isActive())
+        return;
+    auto* grid =
+        dynamic_cast<TGridAccessible*>(QAccessible::queryAccessibleInterface(window.Client));
+    if (QAccessibleInterface* cell =
+            grid != nullptr ? grid->cellAt(state->FocusRow, state->FocusColumn) : nullptr) {
+        QAccessibleEvent focus(cell, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+// A window's focus as a reader follows it: the greeting goes with the first
+// loss of the focus, and each time the window gets the focus back its
+// focused cell has it for the reader too (the toolkit tells only the client
+// area, after the window), once the toolkit has told its own.
+class TFocusWatch : public QObject {
+public:
+    static constexpr const char* NAME = "TFocusWatch";
+    explicit TFocusWatch(HWND__& window) : QObject(window.Frame), window(window) {
+        setObjectName(QLatin1String(NAME));
+    }
+    bool Greeting = false;
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::WindowDeactivate)
+            EndGreeting();
+        else if (event->type() == QEvent::WindowActivate)
+            TellCellSoon();
+        return false;
+    }
+    // Heard once is enough: a reader reads the window again as a menu of
+    // its opens and closes.
+    void EndGreeting() {
+        if (Greeting)
+            window.Frame->setAccessibleDescription(QString());
+        Greeting = false;
+    }
+    void TellCellSoon() {
+        QTimer::singleShot(0, this, [this] { tellFocusedCell(window); });
+    }
+
+private:
+    HWND__& window;
+};
+
+void watchFocus(HWND__& window, bool greeting) {
+    auto* watch = window.Frame->findChild<TFocusWatch*>(QLatin1String(TFocusWatch::NAME),
+                                                        Qt::FindDirectChildrenOnly);
+    if (watch == nullptr) {
+        watch = new TFocusWatch(window);
+        window.Frame->installEventFilter(watch);
+    }
+    watch->Greeting = watch->Greeting || greeting;
+}
 
 QAccessibleInterface* windowAccessible(const QString&, QObject* object) {
     auto* widget = qobject_cast<QWidget*>(object);
@@ -270,6 +343,7 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid) {
     TClientAccessibility& state = accessibilityOf(*window);
     state.HasGrid = true;
     state.Grid = std::move(Grid);
+    watchFocus(*window, false);
 }
 
 void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
@@ -280,30 +354,51 @@ void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
     state.ReadingOrder.assign(Controls.begin(), Controls.end());
 }
 
-void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words) {
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
     HWND__* window = FindWindowHandle(Window);
     TClientAccessibility* state = window != nullptr ? window->Accessibility : nullptr;
     if (state == nullptr || !state->HasGrid)
         return;
     const QString words = text(Words);
-    if (state->FocusRow == Row && state->FocusColumn == Column && state->FocusWords == words)
+    if (state->FocusRow == Row && state->FocusColumn == Column && state->FocusWords == words &&
+        state->FocusQuiet == Quietly)
         return;
+    const bool moved = state->FocusRow != Row || state->FocusColumn != Column;
     state->FocusRow = Row;
     state->FocusColumn = Column;
     state->FocusWords = words;
-    if (!QAccessible::isActive())
+    state->FocusQuiet = Quietly;
+    // A reader reads a focused object once, as its focus lands there: new
+    // words on the cell it is on reach it with the next move.
+    if (moved)
+        tellFocusedCell(*window);
+}
+
+void SetAccessibleGreeting(HWND Window, const std::string& Text) {
+    HWND__* window = FindWindowHandle(Window);
+    if (window == nullptr)
         return;
-    auto* grid =
-        dynamic_cast<TGridAccessible*>(QAccessible::queryAccessibleInterface(window->Client));
-    if (QAccessibleInterface* cell = grid != nullptr ? grid->cellAt(Row, Column) : nullptr) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    window->Frame->setAccessibleDescription(text(Text));
+    watchFocus(*window, true);
+}
+
+void SetAccessibleDialog(HWND Window) {
+    if (HWND__* window = FindWindowHandle(Window))
+        window->Frame->setProperty(DIALOG_PROPERTY, true);
 }
 
 void TellMenuOpened(QMenu& Menu) {
     if (!QAccessible::isActive())
         return;
+    // Closed, the menu leaves the reader on the window's focused cell.
+    QWidget* owner = Menu.parentWidget() != nullptr ? Menu.parentWidget()->window() : nullptr;
+    if (auto* watch = owner != nullptr ? owner->findChild<TFocusWatch*>(
+                                             QLatin1String(TFocusWatch::NAME),
+                                             Qt::FindDirectChildrenOnly)
+                                       : nullptr) {
+        watch->EndGreeting();
+        QObject::connect(&Menu, &QMenu::aboutToHide, watch, [watch] { watch->TellCellSoon(); });
+    }
     const QList<QAction*> entries = Menu.actions();
     for (int i = 0; i < entries.size(); ++i) {
         QAction* entry = entries[i];

@@ -39,16 +39,34 @@ struct TAccessibleGrid {
 void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid);
 
 // The cell that has the keyboard's attention: it becomes the focused cell,
-// saying Words while it has the focus, and a screen reader reads them out.
-// Focusing the cell that has the focus again with the same words tells the
-// reader nothing new.
-void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words);
+// keeping its own words as its name and saying Words as its description
+// while it has the focus; a screen reader reads both out. Focusing the cell
+// that has the focus again with the same words tells the reader nothing
+// new. Quietly is for a move that a line told right after it (Announce)
+// explains: the reader's focus still lands on the cell, but the cell says
+// only its own words, which the line cuts short (a reader speaks every move
+// of its focus, and each thing it speaks interrupts the one before).
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words,
+                         bool Quietly = false);
 
 // What a screen reader reads with the window, after its name; nothing on
 // the screen shows it.
 void SetAccessibleDescription(HWND Window, const std::string& Text);
 
+// Read with the window, after its name, the first time it has the focus
+// only: once the window has lost the focus it has no description, and each
+// time it gets the focus back the reader hears its name and then the
+// focused cell.
+void SetAccessibleGreeting(HWND Window, const std::string& Text);
+
+// A window read as a dialog: a reader says its title and then its texts
+// that label no control, as a dialog opens.
+void SetAccessibleDialog(HWND Window);
+
 // Tells screen readers one short line now, as a notification. Each line is
 // an object of its own, so a reader that asks for it late (the thread may be
 // asleep when it is told) still reads the line it was told.
 void Announce(HWND Window, const std::string& Text);
+
+// True while a screen reader listens to the program.
+bool ScreenReaderListens();

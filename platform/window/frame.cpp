@@ -353,10 +353,12 @@ void TFrameWidget::changeEvent(QEvent* event) {
 
 namespace {
 
-// Shift+F10 and the Menu key: the desktop's keys for a context menu.
-bool isContextMenuKey(const QKeyEvent& key) {
-    return (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier) ||
-           (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier);
+// The row of FRAME_KEYS that key is, or nullptr.
+const TFrameKey* frameKeyOf(const QKeyEvent& key) {
+    for (const TFrameKey& frameKey : FRAME_KEYS)
+        if (key.key() == frameKey.Key && key.modifiers() == frameKey.Modifier)
+            return &frameKey;
+    return nullptr;
 }
 
 // Asks the focused control for its context menu, as the platform asks for
@@ -368,31 +370,27 @@ bool controlTakesContextMenu(QWidget& focus) {
     return request.isAccepted();
 }
 
-// The frame's keyboard commands, whichever of the window's widgets has the
-// focus: Alt+Space opens the system menu, Alt+F4 closes. Most window
-// managers keep Alt+Space for their own window menu, so the context-menu
-// keys open the system menu as well, where the focused control has no
-// context menu of its own.
+// FRAME_KEYS on all of a window's widgets. A key of the table is the
+// frame's even where it does nothing (a context-menu key a control took, a
+// frame without a system menu). The keys open the system menu under the
+// icon even where the title bar shows none (a dialog frame's).
 class TFrameKeys : public QObject {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
             return false;
-        auto* key = static_cast<QKeyEvent*>(event);
-        const bool altKey = key->modifiers() == Qt::AltModifier &&
-                            (key->key() == Qt::Key_Space || key->key() == Qt::Key_F4);
-        if (!altKey && !isContextMenuKey(*key))
+        const TFrameKey* frameKey = frameKeyOf(*static_cast<QKeyEvent*>(event));
+        if (frameKey == nullptr)
             return false;
         auto* widget = static_cast<QWidget*>(watched);
         TFrameWidget* frame = FrameOf(widget->window());
         if (frame == nullptr)
             return false;
-        // The keys open the system menu under the icon even where the title
-        // bar shows none (a dialog frame's).
-        if (key->key() == Qt::Key_F4 && altKey)
-            frame->Press(TFrameButton::Close);
-        else if ((altKey || !controlTakesContextMenu(*widget)) && frame->Style().HasSystemMenu())
-            frame->Press(TFrameButton::Icon);
+        if (frameKey->ControlFirst && controlTakesContextMenu(*widget))
+            return true;
+        if (frameKey->Presses == TFrameButton::Icon && !frame->Style().HasSystemMenu())
+            return true;
+        frame->Press(frameKey->Presses);
         return true;
     }
 };

@@ -71,11 +71,11 @@ public:
             frame->Press(part);
     }
     QStringList keyBindingsForAction(const QString&) const override {
-        if (part == TFrameButton::Icon)
-            return {QStringLiteral("Alt+Space")};
-        if (part == TFrameButton::Close)
-            return {QStringLiteral("Alt+F4")};
-        return {};
+        QStringList names;
+        for (const TFrameKey& key : FRAME_KEYS)
+            if (key.Presses == part && !key.ControlFirst)
+                names.append(QString::fromLatin1(key.Name));
+        return names;
     }
 
     TFrameButton Part() const { return part; }
@@ -97,6 +97,11 @@ public:
                 QAccessible::deleteAccessibleInterface(id);
     }
 
+    // A dialog's frame is read as a dialog: its title, then its texts.
+    QAccessible::Role role() const override {
+        return frame->property(DIALOG_PROPERTY).toBool() ? QAccessible::Dialog
+                                                         : QAccessible::Window;
+    }
     int childCount() const override {
         return static_cast<int>(shownParts().size()) + QAccessibleWidget::childCount();
     }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "accessibility_p.h"
+#include "platform/window/accessibility.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "accessibility_p.h"
+#include "platform/window/accessibility.h"
 #include "platform/window/window_qt.h"
 
 namespace {

@@ -32,6 +32,9 @@ ABOUT_CAPTION = "About Quadrel Rozo"
 # around the client area, which shows the board's seven columns of six cells.
 BORDER, TITLE = 3, 20
 ABOUT_BORDER = 4                         # the About dialog is sizeable
+# The board's geometry as the design states it, the one copy the Python
+# tests use: 107 x 78 cells (the 750 x 550 picture in 7 columns and 7
+# bands, the top band hidden above the client area).
 CLIENT_WIDTH, CLIENT_HEIGHT = 750, 468
 CELL_W, CELL_H = 107, 78
 # From the frame's top-left corner; the buttons from its top-right corner.
@@ -61,13 +64,13 @@ def window_class(x, window):
 def disc_point(col, row):
     """The client point read for a cell's disc: near its top, where only
     row 3's is under the banner. Row 1 is the bottom one."""
-    return (col - 1) * CELL_W + 53, (6 - row) * CELL_H + 10
+    return (col - 1) * CELL_W + CELL_W // 2, (6 - row) * CELL_H + 10
 
 
 def _off_the_discs(x, y):
     """Whether client point (x, y) lies on the board outside every disc
     (grid, ring, corners): only a banner draws yellow there."""
-    dx, dy = (x % CELL_W - 53) / 50, (y % CELL_H - 38.5) / 36
+    dx, dy = (x % CELL_W - CELL_W // 2) / 50, (y % CELL_H - CELL_H / 2 + 0.5) / 36
     return x < 7 * CELL_W and dx * dx + dy * dy > 1.2
 
 

@@ -114,9 +114,11 @@ class Scaled(unittest.TestCase):
             for col in range(1, 8):
                 for row in range(1, 7):
                     cx, cy = left + (col - 1) * 2 * CELL_W, top + (6 - row) * 2 * CELL_H
-                    expect = {(0, 0): BLACK, (213, 155): BLACK, (8, 8): RED, (205, 147): RED,
-                              (4, 78): BLUE, (107, 20): discs.get((col, row), WHITE),
-                              (107, 136): discs.get((col, row), WHITE)}
+                    w, h = 2 * CELL_W, 2 * CELL_H
+                    disc = discs.get((col, row), WHITE)
+                    expect = {(0, 0): BLACK, (w - 1, h - 1): BLACK, (8, 8): RED,
+                              (w - 9, h - 9): RED, (4, h // 2): BLUE, (w // 2, 20): disc,
+                              (w // 2, h - 20): disc}
                     wrong += [((col, row, dx, dy), picture.at(cx + dx, cy + dy), colour)
                               for (dx, dy), colour in expect.items()
                               if picture.at(cx + dx, cy + dy) != colour]

@@ -185,8 +185,10 @@ def column_words(col, cells):
     return f"Column {col}: {colours}. Lands in row {len(cells) + 1}."
 
 
-TURN = re.compile(r"You played column (\d), I played column (\d)\.")
+TURN = re.compile(r"You played column (\d), row \d\. I played column (\d), row \d\.")
 PLAYED = re.compile(r"You played column \d")
+CELL = re.compile(r"column \d, row \d, (?:green|yellow|empty)")
+GREETING = "You play green. Keys 1 to 7 drop a disc; F1 says all keys."
 # Orca's answers to Insert + keypad Enter: the window's title, or, when it
 # comes within half a second of a Return (the toolkit names keypad Enter
 # "Return" too, and Orca takes it for a second press), the status bar's.
@@ -225,6 +227,12 @@ class WithOrca(unittest.TestCase):
     def wait_said(self, start, words, what=None):
         return self.orca.wait_for(lambda: self.orca.after(start, words), what or repr(words))
 
+    def wait_saying(self, start, words, what=None):
+        """Waits for an utterance from start that holds words."""
+        return self.orca.wait_for(
+            lambda: next(((d, t) for d, t in self.orca.between(start) if words in t), None),
+            what or repr(words))
+
     def cursor(self, keys_and_columns):
         """Types cursor keys one at a time, each once the reader has said
         the last one's line; returns, for each key, everything said from it
@@ -235,28 +243,32 @@ class WithOrca(unittest.TestCase):
             now = self.key(key)
             if sent is not None:
                 said.append([text for _, text in self.orca.between(sent, now)])
-            self.wait_said(now, column_words(col, self.board[col - 1]), f"{key}'s line")
+            self.wait_saying(now, column_words(col, self.board[col - 1]), f"{key}'s line")
             sent = now
         return said
 
-    def test_1_the_keys_are_read_with_the_window(self):
+    def test_1_the_window_greets_in_one_sentence(self):
         said = self.orca.wait_for(
-            lambda: (lambda lines: lines if any("Keys:" in t for t in lines) else None)(
+            lambda: (lambda lines: lines if any(GREETING in t for t in lines) else None)(
                 [text for _, text in self.orca.between(self.started)]),
-            "the window's description")
+            "the window's greeting")
         spoken = " ".join(said)
-        self.assertIn(CAPTION, spoken[:spoken.index("Keys:")], "the window's title first")
-        description = spoken[spoken.index("Keys:"):]
-        for words in ("1 to 7", "Left", "Right", "Home", "End", "Down", "Return", "Space"):
-            self.assertIn(words.lower(), description.lower(), description)
+        self.assertIn(CAPTION, spoken[:spoken.index(GREETING)], "the window's title first")
+        self.assertNotIn("Keys:", spoken, "the whole keys are F1's")
+        print("first focus: " + " | ".join(said), file=sys.stderr)
 
     def test_2_one_line_for_each_cursor_key(self):
         # The cursor starts in the middle column. The last key only closes
         # the one before it.
         said = self.cursor([("Right", 5), ("Left", 4), ("Home", 1), ("End", 7), ("Left", 6)])
-        expected = [[column_words(col, "")] for col in (5, 4, 1, 7)]
-        self.assertEqual([[plain(t) for t in lines] for lines in said],
-                         [[plain(t) for t in lines] for lines in expected])
+        print("cursor keys: " + " || ".join(" | ".join(lines) for lines in said), file=sys.stderr)
+        # The cell's own words, then the column's line, each said once.
+        for col, lines in zip((5, 4, 1, 7), said):
+            spoken = " ".join(lines)
+            self.assertEqual(spoken.count(column_words(col, "")), 1, lines)
+            self.assertEqual(spoken.count(f"column {col}, row 1, empty"), 1, lines)
+            self.assertLess(spoken.index(f"column {col}, row 1"),
+                            spoken.index(column_words(col, "")), lines)
 
     def turn(self, key):
         """Types a key that plays a turn; returns (delay from the key, line)
@@ -274,26 +286,29 @@ class WithOrca(unittest.TestCase):
             delay, line, said = self.turn("Return")
             person, computer = map(int, TURN.search(line).groups())
             self.board[person - 1] += "G"
+            person_row = len(self.board[person - 1])
             self.board[computer - 1] += "Y"
+            computer_row = len(self.board[computer - 1])
             # The turn that fills the cursor's column says so: the reader
             # does not read the cell it stays on again.
             filled = " Column 1 is full." if len(self.board[0]) >= 6 else ""
             self.assertEqual(plain(line),
-                             plain(f"You played column 1, I played column {computer}.{filled}"))
-            # The focus follows the landing cell of the column played, and
-            # the reader says it before the turn's line; once full, the line
-            # itself says so.
+                             plain(f"You played column 1, row {person_row}. I played column "
+                                   f"{computer}, row {computer_row}.{filled}"))
+            # The focus follows the landing cell of the column played
+            # quietly: the column's line is not said over the turn's.
             words = column_words(1, self.board[0])
-            if plain(words) not in map(plain, said) and not (filled and filled.strip() == words):
+            if any(words in text for text in said[:-1]):
                 unsaid.append((words, said))
+            print(f"turn: {' | '.join(said)}", file=sys.stderr)
         said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
-        self.assertEqual([plain(t) for t in said[1]], [plain("Column 1 is full.")])
+        self.assertIn("Column 1 is full.", " ".join(said[1]))
 
         sent = self.key("1")
         delay, draw = self.wait_said(sent, "Column 1 is full. Draw.")
         new_game, _ = self.wait_said(sent, "New game.")
         self.board = [""] * 7
-        with self.subTest("the column's line after each turn"):
+        with self.subTest("no column line over a turn's"):
             self.assertEqual(unsaid, [])
         with self.subTest("the draw heard in the pause, before the new game"):
             self.assertLess(delay, new_game, draw)
@@ -322,8 +337,8 @@ class WithOrca(unittest.TestCase):
         self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
 
         self.assertLess(title[0], new_game[0], "Orca's answer came after the pause")
-        self.assertRegex(plain(line), r"^You played column 4, I played column \d: "
-                                      r"four in a row\. I win$")
+        self.assertRegex(plain(line), r"^You played column 4, row \d\. I played column \d, "
+                                      r"row \d: four in a row, .+\. I win$")
         print(f"turns' lines {', '.join(f'{d:.3f}' for d in delays)} s after their keys; in "
               f"the pause, the title {title[0]:.3f} s after its key, the new game "
               f"{new_game[0]:.3f} s", file=sys.stderr)
@@ -338,10 +353,37 @@ class WithOrca(unittest.TestCase):
                          None), "the last item")
         said = [text for _, text in self.orca.between(opened, sent)]
         closed = self.key("Escape")
-        self.orca.wait_for(lambda: any(CAPTION in text for _, text in self.orca.between(closed)),
-                           "the window again")
+        # Closed, the reader is back on the cursor's cell.
+        self.orca.wait_for(lambda: any(CELL.search(text) for _, text in self.orca.between(closed)),
+                           "the cursor's cell again")
+        print(f"menu: {' | '.join(said)} || Up: {item} || Escape: "
+              f"{' | '.join(t for _, t in self.orca.between(closed))}", file=sys.stderr)
         self.assertNotIn("\t", item)
         self.assertTrue(any(text.startswith("About Quadrel 4") for text in said), said)
+        with self.subTest("nothing of the window while the menu is open"):
+            self.assertFalse([t for t in said if GREETING in t or "Keys:" in t], said)
+
+    def test_5b_the_about_dialog_from_the_keyboard(self):
+        opened = self.key("shift+F10")
+        self.wait_said(opened, "About Quadrel 4")
+        chosen = self.key("Return")
+        # Its title and its lines, then the first focus on agreeing.
+        self.wait_saying(chosen, "Quadrel 4 - Four in a Row", "the dialog's lines")
+        self.wait_saying(chosen, "Yes I Agree", "the agree button")
+        said = [text for _, text in self.orca.between(chosen)]
+        closed = self.key("Escape")
+        self.orca.wait_for(lambda: any(CELL.search(text) for _, text in self.orca.between(closed)),
+                           "the cursor's cell again")
+        print(f"About: {' | '.join(said)} || Escape: "
+              f"{' | '.join(t for _, t in self.orca.between(closed))}", file=sys.stderr)
+        spoken = " ".join(said)
+        self.assertIn("Version 4.0.1", spoken)
+        self.assertNotIn("Licence Agreement", spoken, "the licence waits for Tab")
+        self.assertNotIn("No. I Don't Agree", spoken)
+        # The game goes on.
+        self.assertIsNone(self.game.program.poll())
+        probe = self.key("Home")
+        self.wait_saying(probe, column_words(1, ""), "a cursor key after the dialog")
 
     def test_6_the_game_closes_well(self):
         self.assertIsNone(self.game.program.poll(), self.game.errors())

@@ -55,6 +55,17 @@ def column_words(col, cells):
     return f"Column {col}: {colours}. Lands in row {len(cells) + 1}."
 
 
+def landing_words(col, cells):
+    """The own words of the cursor's landing cell in column col holding
+    cells: the top cell of a full column."""
+    if len(cells) == 6:
+        return f"column {col}, row 6, {dict(G='green', Y='yellow')[cells[-1]]}"
+    return f"column {col}, row {len(cells) + 1}, empty"
+
+
+GREETING = "You play green. Keys 1 to 7 drop a disc; F1 says all keys."
+
+
 def fits(read, board):
     """Whether the columns read (? for a cell not told) are the board's."""
     return all(len(a) == len(b) and all(x in ("?", y) for x, y in zip(a, b))
@@ -163,11 +174,10 @@ class ScreenReader(unittest.TestCase):
         return x * 7 // board_box.width + 1, 6 - y * 6 // board_box.height
 
     def cells(self):
-        """Each column bottom to top, as the cells' words say: G, Y or ., and
-        ? for the cell of a full column named by its column's line. Checks
-        that each cell's words name the place it has on the screen (one
-        numbering: rows from the bottom), and a column's line against its
-        cells."""
+        """Each column bottom to top, as the cells' words say: G, Y or ..
+        Checks that each cell's words name the place it has on the screen
+        (one numbering: rows from the bottom), focused or not, and the
+        focused cell's column line (its description) against its cells."""
         board = self.board()
         board_box = board.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         cells = self.board_cells()
@@ -175,37 +185,38 @@ class ScreenReader(unittest.TestCase):
         read, lines = {}, {}
         for cell in cells:
             col, row = self.place(cell, board_box)
-            if match := CELL.fullmatch(cell.name):
-                self.assertEqual((int(match[1]), int(match[2])), (col, row), cell.name)
-                read[col, row] = {"green": "G", "yellow": "Y", "empty": "."}[match[3]]
-            else:
-                line = LANDS.fullmatch(cell.name) or FULL.fullmatch(cell.name)
-                self.assertIsNotNone(line, cell.name)
-                self.assertEqual(int(line[1]), col, cell.name)
-                lines[col] = cell.name
-                read[col, row] = "." if line.re is LANDS else "?"
+            match = CELL.fullmatch(cell.name)
+            self.assertIsNotNone(match, cell.name)
+            self.assertEqual((int(match[1]), int(match[2])), (col, row), cell.name)
+            read[col, row] = {"green": "G", "yellow": "Y", "empty": "."}[match[3]]
+            if cell.description:
+                self.assertTrue(cell.getState().contains(self.pyatspi.STATE_FOCUSED), cell.name)
+                line = LANDS.fullmatch(cell.description) or FULL.fullmatch(cell.description)
+                self.assertIsNotNone(line, cell.description)
+                self.assertEqual(int(line[1]), col, cell.description)
+                lines[col] = cell.description
                 if line.re is LANDS:
-                    self.assertEqual(int(line[3]), row, cell.name)
+                    self.assertEqual(int(line[3]), row, cell.description)
         self.assertEqual(len(read), 42, "two cells in one place")
         columns = ["".join(read[col, row] for row in range(1, 7)) for col in range(1, 8)]
         for col, line in lines.items():
-            discs = columns[col - 1].replace(".", "").replace("?", "G")
+            discs = columns[col - 1].replace(".", "")
             self.assertEqual(line, column_words(col, discs), columns)
         return columns
 
     def focused(self):
-        """The words of the board's focused cell, or None."""
+        """The board's focused cell, or None."""
         for cell in self.board_cells():
             if cell.getState().contains(self.pyatspi.STATE_FOCUSED):
-                return cell.name
+                return cell
         return None
 
     def wait_focus(self, col, board, what):
-        """Waits until the focus is on col's landing cell, its words what the
-        board holds there."""
-        cells = board[col - 1].rstrip(".")
-        words = column_words(col, cells)
-        self.wait_for(lambda: self.focused() == words, f"{what}: the focus on '{words}'")
+        """Waits until the focus is on col's landing cell, its own words what
+        the board holds there."""
+        words = landing_words(col, board[col - 1].rstrip("."))
+        self.wait_for(lambda: (lambda cell: cell is not None and cell.name == words)(
+            self.focused()), f"{what}: the focus on '{words}'")
 
     def lines_after(self, start):
         return [name for at, kind, role, name in self.heard
@@ -269,7 +280,8 @@ class ScreenReader(unittest.TestCase):
         self.assertEqual(window_class(self.x, self.window), WINDOW_CLASS)
         frame = self.frame(CAPTION)
         self.assertEqual(frame.getRoleName(), "frame")
-        self.assertTrue(frame.description.startswith("Keys:"), frame.description)
+        # One sentence with the first focus; the whole keys are F1's.
+        self.assertEqual(frame.description, GREETING)
         buttons = [child for child in frame if child.getRoleName() == "push button"]
         self.assertEqual([b.name for b in buttons], ["System menu", "Minimize", "Close"])
         for button in buttons:
@@ -287,15 +299,18 @@ class ScreenReader(unittest.TestCase):
         board = ["......"] * 7
         start = time.monotonic()
         self.key("Right")
-        self.wait_for(lambda: any(kind == "focus" and name == column_words(5, "")
+        self.wait_for(lambda: any(kind == "focus" and name == "column 5, row 1, empty"
                                   for at, kind, role, name in self.heard if at >= start),
                       "the cursor's cell focused")
+        self.assertEqual(self.focused().description, column_words(5, ""))
         self.x.wait_for(lambda: self.cursor_line(5) == LIME, "the cursor on the screen")
         for turn in range(4):
             line, board = self.play(["1"], board)
-            self.assertTrue(line.startswith("You played column 1, I played column "), line)
+            self.assertRegex(line, r"^You played column 1, row \d\. I played column \d, row \d\.")
         self.assertNotIn(".", board[0], "column 1 is full")
-        self.assertEqual(self.focused(), "Column 1 is full.")
+        # Moved there quietly by the turn: its own words, no column line.
+        self.assertEqual((self.focused().name, self.focused().description),
+                         (landing_words(1, board[0]), ""))
         self.assertTrue(fits(self.cells(), board))
 
         # In the pause after the ending, keypad Enter is a reader's own key:
@@ -345,10 +360,10 @@ class ScreenReader(unittest.TestCase):
             start = time.monotonic()
             line, board = self.play(["Return" if turn % 2 else "space"], board)
             lines.append(line)
-        self.assertTrue(all(l.startswith("You played column 4, I played column ") for l in lines),
-                        lines)
-        self.assertRegex(lines[-1], r"^You played column 4, I played column \d: "
-                                    r"four in a row\. I win\.$")
+        self.assertTrue(all(re.match(r"You played column 4, row \d\. I played column \d, ", l)
+                            for l in lines), lines)
+        self.assertRegex(lines[-1], r"^You played column 4, row \d\. I played column \d, row "
+                                    r"\d: four in a row, .+\. I win\.$")
         self.assertTrue(all("win" not in l for l in lines[:-1]), lines)
         # A key typed during the pause waits, and is the new game's first move.
         self.key("5")
@@ -383,7 +398,8 @@ class ScreenReader(unittest.TestCase):
         about.queryAction().doAction(0)
 
         dialog = self.wait_for(lambda: self.frame(ABOUT_CAPTION), "the About dialog")
-        self.assertEqual(dialog.getRoleName(), "frame")
+        # A dialog: a reader says its title and its texts as it opens.
+        self.assertEqual(dialog.getRoleName(), "dialog")
         window = self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION), "the dialog's window")
         self.assertEqual(window_class(self.x, window), WINDOW_CLASS)
         client = dialog[dialog.childCount - 1]
@@ -398,16 +414,40 @@ class ScreenReader(unittest.TestCase):
             ("push button", "No. I Don't Agree."),
             ("label", "Mail: ovrin@example.com"),
         ])
+        buttons = [c for c in client if c.getRoleName() == "push button"]
+        self.assertEqual([(b.name, b.description) for b in buttons],
+                         [("Yes I Agree. [OK]", ""), ("No. I Don't Agree.", "Closes Quadrel 4.")])
+        # The first focus on agreeing; Tab goes to the agreement, then ends
+        # on disagreeing, then comes round again.
+        stops = []
+        for _ in range(4):
+            stops.append(self.wait_for(
+                lambda: next((c.name or c.getRoleName() for c in client
+                              if c.getState().contains(self.pyatspi.STATE_FOCUSED)), None),
+                "a focused control"))
+            self.x.run("xdotool", "windowactivate", "--sync", window)
+            self.key("Tab")
+            self.wait_for(lambda: next((c.name or c.getRoleName() for c in client if
+                                        c.getState().contains(self.pyatspi.STATE_FOCUSED)),
+                                       None) != stops[-1], "the focus moved by Tab")
+        self.assertEqual(stops, ["Yes I Agree. [OK]", "text", "No. I Don't Agree.",
+                                 "Yes I Agree. [OK]"])
         agreement = [c for c in client if c.getRoleName() == "text"][0]
         self.assertEqual(agreement.description, "Quadrel 4 Licence Agreement")
         text = agreement.queryText()
         self.assertGreater(text.characterCount, 1000)
         self.assertTrue(text.getText(0, -1).startswith("Quadrel 4 Licence Agreement"))
 
-        # Agreeing closes the dialog; the game has the keys again.
-        ok = [c for c in client if c.name == "Yes I Agree. [OK]"][0]
-        ok.queryAction().doAction(0)
+        # Escape answers as agreeing: the dialog goes, and the focus is back
+        # on the board's cursor cell.
+        self.x.run("xdotool", "windowactivate", "--sync", window)
+        start = time.monotonic()
+        self.key("Escape")
         self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION) is None, "the dialog gone")
+        self.wait_for(lambda: any(kind == "focus" and CELL.fullmatch(name or "")
+                                  for at, kind, role, name in self.heard if at >= start),
+                      "the board's cell focused again")
+        self.assertIsNone(self.game.program.poll(), "Escape is no disagreeing")
         start = time.monotonic()
         self.key("7")
         line = self.wait_for_lines(start, 1, "a turn after the dialog")[0]

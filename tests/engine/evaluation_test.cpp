@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/evaluation.h"
+#include "run_length.h"
 #include "tests/support/board_columns.h"
 
 struct TValueCase {

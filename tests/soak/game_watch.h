@@ -13,6 +13,7 @@
 #include "engine/board.h"
 #include "platform/graphics/canvas.h"
 #include "platform/graphics/canvas_qt.h"
+#include "tests/support/board_geometry.h"
 #include "ui/upuzz.h"
 
 // A fault of the board a turn has left, or "" when it is a position of the
@@ -59,7 +60,7 @@ inline std::string WindowFault() {
     for (int col = 1; col <= COLUMN_COUNT; ++col) {
         for (int row = 1; row <= ROW_COUNT; ++row) {
             // Near the top of the disc, clear of the banner's rows where it can.
-            const int x = (col - 1) * 107 + 53, y = (ROW_COUNT - row) * 78 + 10;
+            const int x = ColumnX(col), y = CellTop(row) + 10;
             if (!StatusText.empty() && x >= 100 && y >= 170 && y < 320)
                 continue;
             const TColor cell = Board[col][row];

@@ -35,7 +35,6 @@ namespace {
 // a minute and a half under the sanitizers on two cores.
 constexpr int GAMES = 300;
 constexpr unsigned SEED = 4041;
-constexpr int CLIENT_WIDTH = 750, CLIENT_HEIGHT = 468;
 // The search lets events run once per trial disc: 2800 times on an empty
 // board, fewer as the board fills.
 constexpr int SEARCH_PASSES = 2800;
@@ -101,7 +100,7 @@ protected:
         }
         // The person's disc lands in the column under the pointer, and
         // exactly one reply joins it.
-        const int col = std::min(x / 107 + 1, COLUMN_COUNT);
+        const int col = ColumnAtX(x);
         int row = 1;
         while (row <= ROW_COUNT && before[col][row] != clWhite)
             ++row;

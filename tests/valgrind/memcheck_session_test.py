@@ -14,7 +14,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from harness import ABOUT_CAPTION, BORDER, CAPTION, GREEN, TITLE, YELLOW  # noqa: E402
+from harness import ABOUT_CAPTION, BORDER, CAPTION, GREEN, TITLE, YELLOW, disc_point  # noqa: E402
 from xsession import XSession  # noqa: E402
 
 
@@ -34,8 +34,8 @@ def main():
 
         def discs():
             picture = x.screenshot()
-            return [picture.at(client[0] + col * 107 + 53, client[1] + row * 78 + 10)
-                    for col in range(7) for row in range(6)]
+            points = [disc_point(col, row) for col in range(1, 8) for row in range(1, 7)]
+            return [picture.at(client[0] + x, client[1] + y) for x, y in points]
 
         # A few moves, each waited for: the person's disc and the reply are
         # on the screen (the start-up banner, yellow too, went with the
@@ -45,7 +45,7 @@ def main():
             return cells.count(GREEN) == count and cells.count(YELLOW) == count
 
         for count, column in enumerate((3, 6, 1), start=1):
-            x.click(client[0] + column * 107 + 50, client[1] + 200)
+            x.click(client[0] + disc_point(column + 1, 1)[0], client[1] + 200)
             x.wait_for(lambda: shown(count), f"reply {count}", timeout=120)
         # The About dialog from the system menu, agreed to, then opened again
         # and left open.

@@ -8,6 +8,9 @@ class TFrameWidget;
 
 class QMenu;
 
+// The frame's property that has it read as a dialog (SetAccessibleDialog).
+inline constexpr const char* DIALOG_PROPERTY = "accessibleDialog";
+
 // Installs the accessibility of the layer's windows, once.
 void InstallAccessibleWindows();
 
@@ -19,9 +22,6 @@ QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 // it can choose active and focused, as a menu opened from the keyboard has:
 // a reader says nothing of a menu until an entry of it has the focus.
 void TellMenuOpened(QMenu& Menu);
-
-// True while a screen reader listens to the program.
-bool ScreenReaderListens();
 
 // A wait while a screen reader listens (Sleep). Queued calls run as they
 // come: that is how the reader's questions about what it was told, and its

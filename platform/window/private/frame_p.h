@@ -73,6 +73,25 @@ private:
 // The frame that object is, or nullptr when it is no frame.
 TFrameWidget* FrameOf(QObject* object);
 
-// Installs the frame's keys (Alt+Space, Alt+F4, Shift+F10 and the Menu key)
-// on every window's widgets, once.
+// The frame's keyboard commands, whichever of the window's widgets has the
+// focus: what each key presses, and its name as screen readers are told it.
+// Most window managers keep Alt+Space for their own window menu, so the
+// desktop's context-menu keys open the system menu as well, where the
+// focused control has no context menu of its own (ControlFirst); those are
+// the control's keys first, so a title-bar part does not announce them.
+struct TFrameKey {
+    Qt::Key Key;
+    Qt::KeyboardModifier Modifier; // exactly this one, or none
+    const char* Name;
+    TFrameButton Presses;
+    bool ControlFirst;
+};
+inline constexpr TFrameKey FRAME_KEYS[] = {
+    {Qt::Key_Space, Qt::AltModifier, "Alt+Space", TFrameButton::Icon, false},
+    {Qt::Key_F4, Qt::AltModifier, "Alt+F4", TFrameButton::Close, false},
+    {Qt::Key_F10, Qt::ShiftModifier, "Shift+F10", TFrameButton::Icon, true},
+    {Qt::Key_Menu, Qt::NoModifier, "Menu", TFrameButton::Icon, true},
+};
+
+// Installs the frame's keys (FRAME_KEYS) on every window's widgets, once.
 void InstallFrameKeys();

@@ -175,7 +175,7 @@ TEST_F(AboutDialog, IsMadeHiddenWithItsLayout) {
     EXPECT_EQ(Form2->Button1->Caption(), "No. I Don't Agree.");
     EXPECT_TRUE(Form2->OKButton1->Default());
     EXPECT_FALSE(Form2->Button1->Default());
-    EXPECT_FALSE(Form2->OKButton1->Cancel());
+    EXPECT_TRUE(Form2->OKButton1->Cancel()) << "Escape agrees";
     EXPECT_FALSE(Form2->Button1->Cancel());
     EXPECT_EQ(static_cast<QPushButton*>(widgetOf(Form2->OKButton1))->text(), "Yes I Agree. [OK]");
     EXPECT_EQ(Form2->Button1->ParentFont(), true);
@@ -290,9 +290,10 @@ TEST_F(AboutDialog, EnterAndEscapeGoByTheFocus) {
         {"Button1", Qt::Key_Return, Qt::NoModifier, "Button1"},
         {"Memo1", Qt::Key_Return, Qt::NoModifier, nullptr},
         {"Memo1", Qt::Key_Enter, Qt::KeypadModifier, nullptr},
-        {"OKButton1", Qt::Key_Escape, Qt::NoModifier, nullptr},
-        {"Button1", Qt::Key_Escape, Qt::NoModifier, nullptr},
-        {"Memo1", Qt::Key_Escape, Qt::NoModifier, nullptr},
+        // Escape agrees, wherever the focus is: never the disagreeing.
+        {"OKButton1", Qt::Key_Escape, Qt::NoModifier, "OKButton1"},
+        {"Button1", Qt::Key_Escape, Qt::NoModifier, "OKButton1"},
+        {"Memo1", Qt::Key_Escape, Qt::NoModifier, "OKButton1"},
     };
     std::optional<std::string> pressed;
     // Record the presses instead of agreeing or ending the program.

@@ -14,6 +14,7 @@
 #include "platform/graphics/picture_qt.h"
 #include "platform/resource/resource.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/board_geometry.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
@@ -61,12 +62,12 @@ TEST_F(MainWindow, StartsShowingTheEmptyBoardUnderTheTitle) {
     EXPECT_EQ(Form1->Caption(), "Ovrin Tarvek Presents Quadrel 4");
     const QWidget* frame = Form1->Handle()->Frame;
     EXPECT_TRUE(frame->isVisible());
-    EXPECT_EQ(ClientAreaOf(*Form1)->size(), QSize(750, 468));
+    EXPECT_EQ(ClientAreaOf(*Form1)->size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
     EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "the frame can be resized";
     // Nothing of the off-screen picture the board is drawn on shows.
     const QRect picture(Form1->Image1->Left(), Form1->Image1->Top(), Form1->Image1->Width(),
                         Form1->Image1->Height());
-    EXPECT_FALSE(picture.intersects(QRect(0, 0, 750, 468)));
+    EXPECT_FALSE(picture.intersects(QRect(0, 0, CLIENT_WIDTH, CLIENT_HEIGHT)));
 }
 
 // The window shows the program's icon MAINICON: of each of its sizes the
@@ -124,13 +125,13 @@ TEST_F(MainWindow, EachBoardCellShowsItsDiscInItsPlace) {
     for (int col = 1; col <= 7; ++col) {
         for (int row = 1; row <= 6; ++row) {
             // Board row 1 is at window y 390..467, row 6 at 0..77.
-            const int left = (col - 1) * 107, top = (6 - row) * 78;
-            const int right = left + 106, bottom = top + 77;
+            const int left = CellLeft(col), top = CellTop(row);
+            const int right = left + CELL_W - 1, bottom = top + CELL_H - 1;
             SCOPED_TRACE("column " + std::to_string(col) + ", row " + std::to_string(row));
             const QRgb disc = Rgb(Board[col][row]);
-            EXPECT_EQ(At(left + 53, top + 39), disc);
-            EXPECT_EQ(At(left + 53, top + 5), disc);
-            EXPECT_EQ(At(left + 53, bottom - 5), disc);
+            EXPECT_EQ(At(left + CELL_W / 2, top + CELL_H / 2), disc);
+            EXPECT_EQ(At(left + CELL_W / 2, top + 5), disc);
+            EXPECT_EQ(At(left + CELL_W / 2, bottom - 5), disc);
             // Black in the outer three pixels of each corner, then the red
             // rectangle's border, then red.
             for (auto [x, y] : {std::pair{left, top}, {right, bottom}, {left + 1, bottom - 2}})
@@ -139,14 +140,14 @@ TEST_F(MainWindow, EachBoardCellShowsItsDiscInItsPlace) {
             EXPECT_EQ(At(left + 4, top + 4), RED);
             EXPECT_EQ(At(right - 4, bottom - 4), RED);
             // The blue ring between the ellipse's border and the disc's.
-            EXPECT_EQ(At(left, top + 39), BLACK);
-            EXPECT_EQ(At(left + 2, top + 39), BLUE);
-            EXPECT_EQ(At(left + 53, top + 1), BLUE);
-            EXPECT_EQ(At(right - 1, top + 39), BLUE);
+            EXPECT_EQ(At(left, top + CELL_H / 2), BLACK);
+            EXPECT_EQ(At(left + 2, top + CELL_H / 2), BLUE);
+            EXPECT_EQ(At(left + CELL_W / 2, top + 1), BLUE);
+            EXPECT_EQ(At(right - 1, top + CELL_H / 2), BLUE);
         }
     }
-    for (int y = 0; y < 468; ++y)
-        ASSERT_EQ(At(749, y), WHITE) << "y " << y;
+    for (int y = 0; y < CLIENT_HEIGHT; ++y)
+        ASSERT_EQ(At(CLIENT_WIDTH - 1, y), WHITE) << "y " << y;
 }
 
 TEST_F(MainWindow, DrawingTheBoardTwiceGivesTheSamePixelsAsOnce) {
@@ -166,8 +167,8 @@ TEST_F(MainWindow, StatusTextAloneWritesTheBannerOverTheBoard) {
     DrawStatusText();
     QRect changed;
     bool yellow = false, black = false;
-    for (int y = 0; y < 468; ++y) {
-        for (int x = 0; x < 750; ++x) {
+    for (int y = 0; y < CLIENT_HEIGHT; ++y) {
+        for (int x = 0; x < CLIENT_WIDTH; ++x) {
             const QRgb now = At(x, y);
             if (now == (board.pixel(x, y) & 0xFFFFFF))
                 continue;
@@ -177,9 +178,9 @@ TEST_F(MainWindow, StatusTextAloneWritesTheBannerOverTheBoard) {
         }
     }
     EXPECT_TRUE(yellow && black);
-    EXPECT_GE(changed.left(), 110);
-    EXPECT_GE(changed.top(), 180);
-    EXPECT_LT(changed.bottom(), 186 + 120);
+    EXPECT_GE(changed.left(), BANNER_LEFT);
+    EXPECT_GE(changed.top(), BANNER_TOP);
+    EXPECT_LT(changed.bottom(), BANNER_TOP + 6 + 120);
 
     StatusText.clear();
     Form1->DrawBoard();
@@ -195,8 +196,8 @@ TEST_F(MainWindow, YellowBannerIsTheBlackOneMovedBySixAndSix) {
     StatusText = "QUADREL 4";
     DrawStatusText();
     QRect dark, yellow;
-    for (int y = 0; y < 468; ++y) {
-        for (int x = 0; x < 750; ++x) {
+    for (int y = 0; y < CLIENT_HEIGHT; ++y) {
+        for (int x = 0; x < CLIENT_WIDTH; ++x) {
             const QRgb p = At(x, y);
             if (qRed(p) < 60 && qGreen(p) < 60 && qBlue(p) < 60)
                 dark |= QRect(x, y, 1, 1);
@@ -209,16 +210,16 @@ TEST_F(MainWindow, YellowBannerIsTheBlackOneMovedBySixAndSix) {
     // The shadow shows to the left of and above the text, so those edges
     // are the black text's own.
     EXPECT_EQ(yellow.topLeft() - dark.topLeft(), QPoint(6, 6));
-    EXPECT_GE(dark.left(), 110);
-    EXPECT_GE(dark.top(), 180);
+    EXPECT_GE(dark.left(), BANNER_LEFT);
+    EXPECT_GE(dark.top(), BANNER_TOP);
 }
 
 TEST_F(MainWindow, PaintRequestsRedrawTheBoardInItsCurrentState) {
     Application->ProcessMessages(); // the window is exposed
     Board[2][1] = clYellow;
-    EXPECT_NE(At(107 + 53, 390 + 39), Rgb(clYellow));
+    EXPECT_NE(At(ColumnX(2), RowY(1)), Rgb(clYellow));
     ClientAreaOf(*Form1)->repaint();
-    EXPECT_EQ(At(107 + 53, 390 + 39), Rgb(clYellow));
+    EXPECT_EQ(At(ColumnX(2), RowY(1)), Rgb(clYellow));
 }
 
 } // namespace

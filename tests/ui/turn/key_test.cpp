@@ -46,6 +46,8 @@ TEST_F(Keys, DigitsOneToSevenPlayTheirColumnAndNoOtherKeyPlays) {
         {"Alt+4", Qt::Key_4, Qt::AltModifier, 0},
         {"A", Qt::Key_A, {}, 0},
         {"Up", Qt::Key_Up, {}, 0},
+        {"B", Qt::Key_B, {}, 0},
+        {"F1", Qt::Key_F1, {}, 0},
         {"Escape", Qt::Key_Escape, {}, 0},
         {"Tab", Qt::Key_Tab, {}, 0},
         {"Page Down", Qt::Key_PageDown, {}, 0},
@@ -106,23 +108,23 @@ TEST_F(Keys, CursorKeysMoveTheCursorAndDownReturnEnterAndSpacePlayItsColumn) {
 // pixels wide, one pixel in from the column's edges, the board's full
 // height.
 bool OnCursorFrame(int col, int x, int y) {
-    const int x1 = (col - 1) * 107, x2 = col * 107;
-    if (x < x1 + 1 || x > x2 - 2 || y < 1 || y > 466)
+    const int x1 = CellLeft(col), x2 = CellLeft(col + 1), bottom = CellTop(0);
+    if (x < x1 + 1 || x > x2 - 2 || y < 1 || y > bottom - 2)
         return false;
-    return x <= x1 + 2 || x >= x2 - 3 || y <= 2 || y >= 465;
+    return x <= x1 + 2 || x >= x2 - 3 || y <= 2 || y >= bottom - 3;
 }
 
 // Whether a pixel lies in the box of some cell's disc.
 bool InDisc(int x, int y) {
-    const int col = x / 107, row = y / 78;
-    return col < COLUMN_COUNT && x >= col * 107 + 3 && x <= col * 107 + 103 && y >= row * 78 + 3 &&
-           y <= row * 78 + 74;
+    const int col = x / CELL_W, row = y / CELL_H;
+    return col < COLUMN_COUNT && x >= col * CELL_W + 3 && x <= (col + 1) * CELL_W - 4 &&
+           y >= row * CELL_H + 3 && y <= (row + 1) * CELL_H - 4;
 }
 
 // Whether a pixel lies in the dot that marks the cell a disc would land in:
 // a circle of a sixth of the cell's height around the cell's middle.
 bool InLandingDot(int col, int row, int x, int y) {
-    const int cx = ColumnX(col), cy = RowY(row), r = 78 / 6;
+    const int cx = ColumnX(col), cy = RowY(row), r = CELL_H / 6;
     return x >= cx - r && x < cx + r && y >= cy - r && y < cy + r;
 }
 
@@ -164,7 +166,7 @@ TEST_F(Keys, TheCursorIsDrawnOnlyAfterACursorKeyAndGoesAtAPressOfTheMouse) {
                 ++framed;
             }
         }
-        EXPECT_EQ(framed, 2 * 2 * 466 + 2 * 2 * (107 - 6));
+        EXPECT_EQ(framed, 2 * 2 * (6 * CELL_H - 2) + 2 * 2 * (CELL_W - 6));
         if (step.Landing != 0)
             EXPECT_GT(dotted, 300) << "the landing cell is marked";
         else
@@ -204,23 +206,29 @@ std::vector<std::string> LastTold(std::size_t n) {
 TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     EXPECT_TRUE(ToldLines().empty());
     Key(Qt::Key_4);
-    EXPECT_EQ(ToldLines(), std::vector<std::string>{"You played column 4, I played column 1."});
+    EXPECT_EQ(ToldLines(),
+              std::vector<std::string>{"You played column 4, row 1. I played column 1, row 1."});
 
     // The computer completes its row.
     SetUpBoard({"Y", "Y", "Y", "", "G", "", "GG"});
     Press(ColumnX(6));
     EXPECT_EQ(LastTold(3),
               (std::vector<std::string>{
-                  "You played column 4, I played column 1.",
-                  "You played column 6, I played column 4: four in a row. I win.", "New game."}));
+                  "You played column 4, row 1. I played column 1, row 1.",
+                  "You played column 6, row 1. I played column 4, row 1: four in a row, row 1, "
+                  "columns 1 to 4. I win.",
+                  "New game."}));
     ASSERT_EQ(Pauses.size(), 1u);
 
-    // The person's four is told first; the computer's reply still lands.
+    // The person's four is told first; the computer's reply still lands,
+    // told as coming after the win.
     SetUpBoard({"GY", "GY", "G", "", "", "", "Y"});
     Key(Qt::Key_4);
     EXPECT_EQ(LastTold(2),
               (std::vector<std::string>{
-                  "You played column 4: four in a row. You win. I played column 1.", "New game."}));
+                  "You played column 4, row 1: four in a row, row 1, columns 1 to 4. You win. "
+                  "After your win I played column 1, row 3.",
+                  "New game."}));
 
     SetUpBoard({"", "", "GYGYGY"});
     Key(Qt::Key_3);
@@ -231,7 +239,42 @@ TEST_F(Keys, EveryTurnEndingAndNewGameIsToldInOneLine) {
     SetUpBoard({"", "", "", "", "GYGYG"});
     Key(Qt::Key_5);
     EXPECT_EQ(LastTold(1), std::vector<std::string>{
-                               "You played column 5, I played column 4. Column 5 is full."});
+                               "You played column 5, row 6. I played column 4, row 1. Column 5 "
+                               "is full."});
+}
+
+// The keys that read the board say their line at once and change nothing:
+// no disc, no sound, no cursor drawn.
+TEST_F(Keys, ReadingKeysSayTheBoardTheThreatsTheLastTurnAndTheKeys) {
+    SetUpBoard({"GG", "Y", "G", "YY", "", "", ""});
+    const TBoard before = Board;
+    const QImage drawn = Window();
+    SoundsAsked().clear();
+    const struct {
+        Qt::Key Key;
+        const char* Line;
+    } cases[] = {
+        {Qt::Key_R, "No turn yet."},
+        {Qt::Key_B, "Row 1: green 1 and 3, yellow 2 and 4. Row 2: green 1, yellow 4."},
+        {Qt::Key_T, "No threats."},
+        {Qt::Key_Up, "Column 4: yellow, yellow. Lands in row 3."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Line);
+        Key(c.Key);
+        EXPECT_EQ(LastTold(1), std::vector<std::string>{c.Line});
+    }
+    Key(Qt::Key_F1);
+    ASSERT_EQ(LastTold(1).size(), 1u);
+    EXPECT_EQ(LastTold(1)[0].rfind("Keys: 1 to 7", 0), 0u) << LastTold(1)[0];
+    EXPECT_EQ(Board, before);
+    EXPECT_TRUE(SoundsAsked().empty());
+    EXPECT_EQ(Window(), drawn);
+
+    Key(Qt::Key_5);
+    const std::string turn = "You played column 5, row 1. I played column 4, row 3.";
+    Key(Qt::Key_R);
+    EXPECT_EQ(LastTold(2), (std::vector<std::string>{turn, turn}));
 }
 
 // The board's cells in words, rows counted from the bottom as the game
@@ -253,10 +296,10 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     QAccessibleInterface* board = QAccessible::queryAccessibleInterface(ClientAreaOf(*Form1));
     ASSERT_NE(board, nullptr);
     EXPECT_EQ(board->text(QAccessible::Name), "Board");
-    // The window says how to play from the keyboard, with nothing on screen.
-    const QString keys = QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
-                             ->text(QAccessible::Description);
-    EXPECT_TRUE(keys.startsWith("Keys: 1 to 7 drop your disc")) << keys.toStdString();
+    // The window greets a reader in one sentence, with nothing on screen.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(Form1->Handle()->Frame)
+                  ->text(QAccessible::Description),
+              "You play green. Keys 1 to 7 drop a disc; F1 says all keys.");
     EXPECT_EQ(board->tableInterface(), nullptr);
     EXPECT_NE(board->role(), QAccessible::Table);
     EXPECT_EQ(Cell(board, 1, 1)->text(QAccessible::Name), "column 1, row 1, green");
@@ -265,23 +308,26 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
     EXPECT_EQ(Cell(board, 7, 6)->text(QAccessible::Name), "column 7, row 6, empty");
     EXPECT_EQ(board->indexOfChild(Cell(board, 5, 4)), 2 * 7 + 4);
     const QRect cell = Cell(board, 2, 4)->rect();
-    EXPECT_EQ(cell.size(), QSize(107, 78));
-    EXPECT_EQ(cell.topLeft(), ClientAreaOf(*Form1)->mapToGlobal(QPoint(107, 2 * 78)))
+    EXPECT_EQ(cell.size(), QSize(CELL_W, CELL_H));
+    EXPECT_EQ(cell.topLeft(), ClientAreaOf(*Form1)->mapToGlobal(QPoint(CellLeft(2), CellTop(4))))
         << "where the board is drawn";
     EXPECT_EQ(board->childAt(cell.center().x(), cell.center().y()), Cell(board, 2, 4));
 
-    // The cursor's cell is where a disc would land, and says what its column
-    // holds; a full column says so on its top cell.
+    // The cursor's cell is where a disc would land: it keeps its own words
+    // and adds, as its description, what its column holds; a full column
+    // says so on its top cell.
     const struct {
         Qt::Key Key;
         int Col, Row;
+        const char* Name;
         const char* Words;
     } moves[] = {
-        {Qt::Key_Right, 5, 1, "Column 5: empty. Lands in row 1."},
-        {Qt::Key_Left, 4, 4, "Column 4: green, yellow, green. Lands in row 4."},
-        {Qt::Key_Home, 1, 2, "Column 1: green. Lands in row 2."},
-        {Qt::Key_End, 7, 1, "Column 7: empty. Lands in row 1."},
-        {Qt::Key_Left, 6, 6, "Column 6 is full."},
+        {Qt::Key_Right, 5, 1, "column 5, row 1, empty", "Column 5: empty. Lands in row 1."},
+        {Qt::Key_Left, 4, 4, "column 4, row 4, empty",
+         "Column 4: green, yellow, green. Lands in row 4."},
+        {Qt::Key_Home, 1, 2, "column 1, row 2, empty", "Column 1: green. Lands in row 2."},
+        {Qt::Key_End, 7, 1, "column 7, row 1, empty", "Column 7: empty. Lands in row 1."},
+        {Qt::Key_Left, 6, 6, "column 6, row 6, yellow", "Column 6 is full."},
     };
     for (const auto& move : moves) {
         SCOPED_TRACE(move.Words);
@@ -289,18 +335,31 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
         QAccessibleInterface* focused = Focused(board);
         ASSERT_NE(focused, nullptr);
         EXPECT_EQ(focused, Cell(board, move.Col, move.Row));
-        EXPECT_EQ(focused->text(QAccessible::Name), move.Words);
+        EXPECT_EQ(focused->text(QAccessible::Name), move.Name);
+        EXPECT_EQ(focused->text(QAccessible::Description), move.Words);
     }
     EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Name), "column 5, row 1, empty")
         << "a cell the cursor has left says what it holds";
+    EXPECT_EQ(Cell(board, 5, 1)->text(QAccessible::Description), "")
+        << "and nothing of the cursor";
 
     // After a turn, whether a digit's or the cursor's, the focus is on the
-    // played column's new landing cell.
+    // played column's new landing cell. The computer replies in column 3
+    // both times. The move is quiet: the turn's line says it, and the cell
+    // only its own words.
     Key(Qt::Key_2);
-    EXPECT_EQ(Focused(board), Cell(board, 2, Board[2][1] == clWhite ? 1 : 2));
-    EXPECT_EQ(Focused(board)->text(QAccessible::Name).left(9), "Column 2:");
+    ASSERT_EQ(Board, BoardOf({"G", "G", "Y", "GYG", "", "GYGYGY"})) << BoardText(Board);
+    EXPECT_EQ(Focused(board), Cell(board, 2, 2));
+    EXPECT_EQ(Focused(board)->text(QAccessible::Name), "column 2, row 2, empty");
+    EXPECT_EQ(Focused(board)->text(QAccessible::Description), "");
     Key(Qt::Key_Return);
-    EXPECT_EQ(Focused(board), Cell(board, 2, LandingRow(2)));
+    ASSERT_EQ(Board, BoardOf({"G", "GG", "YY", "GYG", "", "GYGYGY"})) << BoardText(Board);
+    EXPECT_EQ(Focused(board), Cell(board, 2, 3));
+    // The next cursor key says the column again.
+    Key(Qt::Key_Right);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(Focused(board)->text(QAccessible::Description),
+              "Column 2: green, green. Lands in row 3.");
 }
 
 } // namespace

@@ -17,9 +17,13 @@ TEST_F(Turn, PressPlaysTheColumnUnderThePointerWhateverTheButtonOrHeight) {
         int Col;
     };
     const TCase cases[] = {
-        {0, 467, Qt::LeftButton, 1},     {106, 1, Qt::RightButton, 1},
-        {107, 230, Qt::MiddleButton, 2}, {400, 200, Qt::LeftButton, 4},
-        {748, 0, Qt::LeftButton, 7},     {749, 100, Qt::RightButton, 7},
+        {0, CLIENT_HEIGHT - 1, Qt::LeftButton, 1},
+        {CELL_W - 1, 1, Qt::RightButton, 1},
+        {CELL_W, 230, Qt::MiddleButton, 2},
+        {400, 200, Qt::LeftButton, 4},
+        {7 * CELL_W - 1, 0, Qt::LeftButton, 7},
+        // Past the seventh cell's width, still column 7.
+        {CLIENT_WIDTH - 1, 100, Qt::RightButton, 7},
     };
     for (const TCase& c : cases) {
         SCOPED_TRACE("x " + std::to_string(c.X) + ", y " + std::to_string(c.Y));
@@ -54,8 +58,8 @@ TEST_F(Turn, PressOutsideTheClientAreaIsNoMove) {
     Form1->DrawBoard();
     const TBoard board = Board;
     const QImage window = Window().copy();
-    const QPoint outside[] = {{-1, 300},  {-50, 300}, {750, 300}, {800, 300}, {300, -1},
-                              {300, -10}, {300, -40}, {300, 468}, {300, 520}, {-1, -1}};
+    const QPoint outside[] = {{-1, 300},  {-50, 300}, {CLIENT_WIDTH, 300},  {800, 300}, {300, -1},
+                              {300, -10}, {300, -40}, {300, CLIENT_HEIGHT}, {300, 520}, {-1, -1}};
     for (const QPoint& at : outside) {
         SCOPED_TRACE("x " + std::to_string(at.x()) + ", y " + std::to_string(at.y()));
         SoundsAsked().clear();

@@ -13,8 +13,6 @@
 
 namespace {
 
-constexpr int CELL_W = 107;
-
 class ScaledPress : public Turn {
 protected:
     // A press and release of the left button at device pixel (x, y) of the

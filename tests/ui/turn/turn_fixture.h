@@ -27,21 +27,13 @@
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/board_columns.h"
+#include "tests/support/board_geometry.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
 // TColor is 0x00BBGGRR; the window's pixels are 0xRRGGBB.
 inline QRgb Rgb(TColor colour) {
     return (colour & 0xFF) << 16 | (colour & 0xFF00) | (colour >> 16 & 0xFF);
-}
-
-// The client-area x of the middle of a column, and the y of a board row's
-// middle (row 1 is at the bottom).
-inline int ColumnX(int col) {
-    return (col - 1) * 107 + 53;
-}
-inline int RowY(int row) {
-    return (6 - row) * 78 + 39;
 }
 
 inline int Discs(const TBoard& board, TColor colour) {
@@ -218,9 +210,9 @@ protected:
         const TBannerMarks marks = BannerOver(shown, board);
         EXPECT_GT(marks.Yellow, 500);
         EXPECT_GT(marks.Black, 100);
-        EXPECT_GE(marks.Changed.left(), 110);
-        EXPECT_GE(marks.Changed.top(), 180);
-        EXPECT_LT(marks.Changed.bottom(), 186 + 130);
+        EXPECT_GE(marks.Changed.left(), BANNER_LEFT);
+        EXPECT_GE(marks.Changed.top(), BANNER_TOP);
+        EXPECT_LT(marks.Changed.bottom(), BANNER_TOP + 6 + 130);
     }
 
     std::vector<TPause> Pauses; // before the window: its closing pause is kept too
