@@ -272,7 +272,7 @@ TEST_F(Keys, ReadingKeysSayTheBoardTheThreatsTheLastTurnAndTheKeys) {
     EXPECT_EQ(Window(), drawn);
 
     Key(Qt::Key_5);
-    const std::string turn = "You played column 5, row 1. I played column 4, row 3.";
+    const std::string turn = "You played column 5, row 1. I played column 1, row 3.";
     Key(Qt::Key_R);
     EXPECT_EQ(LastTold(2), (std::vector<std::string>{turn, turn}));
 }
