@@ -29,11 +29,13 @@ ROUNDS = int(sys.argv[2]) if len(sys.argv) > 2 else 7
 
 
 def ending_delay(x, game):
-    """Fills column 1 and presses it once more; seconds from that press to
-    the banner."""
-    for _ in range(3):
-        if game.play(1) is None:
-            return None  # a win came first
+    """Plays column 1 until it is full and presses it once more; seconds
+    from that press to the banner, or None when a win came first."""
+    discs = {}
+    while (1, 6) not in discs:
+        discs = game.play(1)
+        if discs is None:
+            return None
     game.x.wait_for(lambda: not game.banner_up(), "the board without a banner")
     pressed = time.monotonic()
     game.click_column(1)
@@ -61,7 +63,9 @@ def main():
                 delay = ending_delay(x, game)
                 if delay is not None:
                     endings.append(delay)
-                game.x.wait_for(lambda: not game.banner_up(), "the next game", 20)
+                # The pause over: the board cleared, the banner left up
+                # until the next press.
+                game.x.wait_for(lambda: game.discs() == {}, "the next game's empty board", 20)
                 go, cue = closing(x, game)
                 goes.append(go)
                 cues.append(cue)
