@@ -10,8 +10,8 @@
 #include <cstdlib>
 
 #include "engine/board.h"
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
 namespace {
@@ -19,8 +19,8 @@ namespace {
 void MakeMainWindow() {
     if (Form1 != nullptr)
         return;
-    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
-    Application->CreateForm(Form1);
+    // Kept to the end of the run; never closed.
+    new TMainWindowFixture;
     for (int i = 0; i < 10; ++i)
         Application->ProcessMessages();
 }

@@ -37,6 +37,7 @@
 #include "platform/components/control_qt.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/board_geometry.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
 namespace {
@@ -146,9 +147,8 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     XServer server("bench_turn");
     unsetenv("QT_QPA_PLATFORM");
-    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
     Application->Initialize();
-    Application->CreateForm(Form1);
+    TMainWindowFixture window;
     {
         // Shown, and the start-up timer's one reset over.
         XConnection x;
@@ -161,7 +161,5 @@ int main(int argc, char** argv) {
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // No shutdown of the window: its closing cue and two-second wait are
-    // not measured here.
     return 0;
 }

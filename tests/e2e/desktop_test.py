@@ -29,7 +29,7 @@ import time
 import unittest
 
 from harness import ABOUT_CAPTION, CAPTION, ICON, TITLE_GRAB, UNDER_ICON, Game, window_class
-from xsession import XSession
+from xsession import XSession, end
 
 # The main window's frame from its top-left corner inwards, diagonally: the
 # face, the light edge, the face, then the active title bar's left end. A
@@ -104,9 +104,8 @@ class WestonDesktop:
             return log.read()
 
     def close(self):
-        if self.weston is not None and self.weston.poll() is None:
-            self.weston.terminate()
-            self.weston.wait(timeout=10)
+        if self.weston is not None:
+            end(self.weston)
         self.outer.close()
 
     def xwayland(self, *command):
@@ -123,9 +122,7 @@ MOVE = 8
 
 
 def stop(process):
-    if process.poll() is None:
-        process.kill()
-        process.wait()
+    end(process, at_once=True)
 
 
 def popups_closed(log):

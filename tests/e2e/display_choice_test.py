@@ -16,7 +16,7 @@ import sys
 import unittest
 
 from harness import CAPTION
-from xsession import XSession
+from xsession import XSession, end
 
 PROGRAM = sys.argv[1]
 
@@ -74,9 +74,7 @@ class DisplayChoice(unittest.TestCase):
 
     @classmethod
     def stop_weston(cls):
-        if cls.weston.poll() is None:
-            cls.weston.terminate()
-            cls.weston.wait(timeout=10)
+        end(cls.weston)
 
     def environment(self, display, wayland, session, platform):
         env = {k: v for k, v in self.x.env.items()
@@ -116,9 +114,7 @@ class DisplayChoice(unittest.TestCase):
                 return None
             seen = self.x.wait_for(shown, "the window or the end of the program", timeout=60)
         finally:
-            if program.poll() is None:
-                program.terminate()
-            program.wait(timeout=30)
+            end(program)
         return seen if seen != "ended" else (program.returncode, read_log())
 
     def test_starts_where_a_display_opens(self):

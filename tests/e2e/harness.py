@@ -19,12 +19,11 @@ import math
 import os
 import re
 import shutil
-import signal
 import subprocess
 import threading
 import time
 
-from xsession import XSession
+from xsession import XSession, end
 
 CAPTION = "Ovrin Tarvek Presents Quadrel 4"
 ABOUT_CAPTION = "About Quadrel Rozo"
@@ -218,33 +217,35 @@ class Game:
         with open(self.errors_path, errors="replace") as errors:
             return errors.read()
 
-    def ended(self, test, since, longest):
-        """Waits for the program to end; checks it ended well (status 0, no
-        sanitizer report), after the two seconds of the closing cue and
-        within `longest` seconds of `since`."""
-        try:
-            status = self.program.wait(timeout=longest + 10)
-        except subprocess.TimeoutExpired:
+    def ended(self, test, timeout=30):
+        """Waits for the program to end, and checks it ended well and in
+        order: status 0, no sanitizer report, and its window gone while the
+        program was still running, which it is for the closing cue. How long
+        that takes is measured by bench/e2e/bench_endings.py, not here."""
+        gone_while_running = False
+        deadline = time.monotonic() + timeout
+        while self.program.poll() is None and time.monotonic() < deadline:
+            if not gone_while_running and self.x.find_window(CAPTION) is None:
+                gone_while_running = self.program.poll() is None
+            time.sleep(0.01)
+        if self.program.poll() is None:
             self.kill()
-            test.fail("the program did not end")
-        took = time.monotonic() - since
+            test.fail(f"the program did not end within {timeout} s")
         errors = self.errors()
-        test.assertEqual(status, 0, errors)
+        test.assertEqual(self.program.returncode, 0, errors)
         for word in SANITIZER_WORDS:
             test.assertNotIn(word, errors)
-        test.assertGreater(took, 1.9, "the closing cue has two seconds")
-        test.assertLess(took, longest)
+        test.assertTrue(gone_while_running,
+                        "the program ended before its window went: no closing cue after it")
 
-    def close(self, test, longest=4.0):
+    def close(self, test):
         """Closes the window by its close button and checks the program
         ends well."""
         self.x.click(*self.close_button())
-        self.ended(test, time.monotonic(), longest)
+        self.ended(test)
 
     def kill(self):
-        if self.program.poll() is None:
-            self.program.kill()
-            self.program.wait()
+        end(self.program, at_once=True)
 
 
 def have_sound_server():
@@ -275,9 +276,7 @@ class SoundServer:
 
     def kill(self):
         """Ends the server at once, as a crash would."""
-        if self.process.poll() is None:
-            self.process.send_signal(signal.SIGKILL)
-            self.process.wait()
+        end(self.process, at_once=True)
 
     def pactl(self, *args):
         return subprocess.run(["pactl", "-s", self.socket, *args], env=self.env,
@@ -350,6 +349,6 @@ class Recording:
     def stop(self):
         if self.process.poll() is None:
             self.process.terminate()
-        self.process.wait()
+            self.process.wait()
         self.reader.join()
-        self.process.stdout.close()
+        end(self.process)

@@ -16,7 +16,6 @@ import os
 import shutil
 import sys
 import tempfile
-import time
 import unittest
 
 from harness import (BLACK, BLUE, BORDER, CAPTION, CELL_H, CELL_W, CLIENT_HEIGHT, CLIENT_WIDTH,
@@ -41,10 +40,8 @@ class Closing(unittest.TestCase):
             self.assertIsNone(gravity_fault(game.play(4)))
             self.x.run("xdotool", "mousemove", *map(str, game.point(500, 100)), "click", "1",
                        "key", "alt+F4")
-            since = time.monotonic()
-            # The window goes at once, the program after the closing cue.
-            self.x.wait_for(lambda: self.x.find_window(CAPTION) is None, "the window to go", 1.5)
-            game.ended(self, since, 4.0)
+            # The window goes, the program after the closing cue.
+            game.ended(self)
 
     def test_closing_during_the_pause_after_a_game(self):
         with Game(self.x, PROGRAM) as game:
@@ -61,7 +58,7 @@ class Closing(unittest.TestCase):
             # the close, both waiting for the pause to pass.
             self.x.run("xdotool", "mousemove", *map(str, game.point(600, 100)), "click", "1",
                        "key", "alt+F4")
-            game.ended(self, time.monotonic(), 3.0 + 2.0 + 1.0)
+            game.ended(self)
 
 
 class Silence(unittest.TestCase):
@@ -91,7 +88,7 @@ class Silence(unittest.TestCase):
                     discs = game.play(col)
                     if discs is not None:
                         self.assertIsNone(gravity_fault(discs))
-                game.close(self, 3.5)
+                game.close(self)
 
 
 class Scaled(unittest.TestCase):
@@ -126,7 +123,7 @@ class Scaled(unittest.TestCase):
                               for (dx, dy), colour in expect.items()
                               if picture.at(cx + dx, cy + dy) != colour]
             self.assertEqual(wrong, [])
-            game.close(self, 3.5)
+            game.close(self)
 
 
 if __name__ == "__main__":

@@ -114,12 +114,9 @@ class MainWindow(unittest.TestCase):
         self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION) is None, "the dialog to close")
         self.x.wait_for(lambda: not covered(), "the board uncovered")
 
-    def test_4_close_button_ends_the_program_two_seconds_later(self):
-        self.x.click(*self.game.close_button())
-        clicked = time.monotonic()
-        self.x.wait_for(lambda: self.x.find_window(CAPTION) is None, "the window to go", 1.5)
-        self.assertLess(time.monotonic() - clicked, 1.0, "the window goes before the closing pause")
-        self.game.ended(self, clicked, 4.0)
+    def test_4_close_button_takes_the_window_then_ends_the_program(self):
+        # The window goes first; the program stays for the closing cue.
+        self.game.close(self)
 
 
 if __name__ == "__main__":

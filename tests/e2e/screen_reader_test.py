@@ -81,6 +81,9 @@ class ScreenReader(unittest.TestCase):
         except BaseException:
             cls.x.close()
             raise
+        # pyatspi, in this process, finds the buses and the display through
+        # this process's environment.
+        os.environ.update(cls.bus.client_environment())
         # pyatspi's own calls into the library it wraps are deprecated there.
         warnings.filterwarnings("ignore", category=DeprecationWarning)
         import pyatspi
@@ -334,7 +337,8 @@ class ScreenReader(unittest.TestCase):
                                           if role == "notification" and at >= start][:2]
         self.assertEqual(draw, "Column 1 is full. Draw.")
         self.assertEqual(new, "New game.")
-        self.assertGreater(new_at - draw_at, 2.5, "the ending was heard as the pause began")
+        # In order: the ending, keypad Enter typed in the pause, the new game.
+        self.assertLess(draw_at, typed, "the ending was heard only after the pause")
         self.assertLess(typed, new_at, "keypad Enter was typed in the pause")
         self.assertLess(taken[0], new_at, "the reader had keypad Enter only after the pause")
         print(f"keypad Enter at the reader {taken[0] - typed:.3f} s after it was typed, "

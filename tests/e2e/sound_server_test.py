@@ -20,8 +20,6 @@ from harness import Game, Recording, SoundServer, gravity_fault, have_sound_serv
 from xsession import XSession
 
 PROGRAM, APP_ID = sys.argv[1:3]
-# The closing cue opens the output again before its two seconds.
-CLOSE_WITHIN = 10
 
 
 class SoundServerTest(unittest.TestCase):
@@ -79,7 +77,7 @@ class SoundServerTest(unittest.TestCase):
             except AssertionError:
                 pass
         self.assertTrue(after.heard(), "no cue was heard after the server came back")
-        game.close(self, CLOSE_WITHIN)
+        game.close(self)
 
     def test_the_stream_goes_once_the_cue_has_ended(self):
         server = self.server()
@@ -92,7 +90,7 @@ class SoundServerTest(unittest.TestCase):
             return not playing and server.sinks_now()["first"][1] in ("IDLE", "SUSPENDED")
 
         self.x.wait_for(idle, "the program's stream to go and the output to fall idle", 20)
-        game.close(self, CLOSE_WITHIN)
+        game.close(self)
 
     def test_a_cue_goes_to_the_default_output_of_the_moment(self):
         server = self.server(("first", "second"))
@@ -109,7 +107,7 @@ class SoundServerTest(unittest.TestCase):
         streams = self.x.wait_for(server.streams, "the press cue's stream", 10)
         self.assertEqual([s["sink"] for s in streams], [sinks["second"]])
         self.x.wait_for(second.heard, "the press cue on the new default output", 10)
-        game.close(self, CLOSE_WITHIN)
+        game.close(self)
 
     def test_the_stream_carries_the_programs_name_icon_and_role(self):
         ours = {"application.name": "Quadrel 4", "media.name": "Game sounds",
@@ -128,7 +126,7 @@ class SoundServerTest(unittest.TestCase):
                 streams = self.x.wait_for(server.stream_properties, "the start-up cue's stream", 30)
                 self.assertEqual(len(streams), 1)
                 self.assertEqual({key: streams[0].get(key) for key in expected}, expected)
-                game.close(self, CLOSE_WITHIN)
+                game.close(self)
                 self.x.wait_for(lambda: not server.streams(), "the program's stream to go", 20)
 
 

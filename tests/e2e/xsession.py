@@ -10,6 +10,7 @@ its gi).
 
 import os
 import re
+import shlex
 import shutil
 import subprocess
 import tempfile
@@ -18,15 +19,38 @@ import time
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 
 
-def end(process):
-    """Asks a process of the session's to end, and makes it if it will not."""
+def end(process, at_once=False):
+    """The one way to stop a process a test started: asks it to end, and
+    makes it if it will not (at once: makes it straight away, as a crash
+    would end it). Closes the pipes the test held to it."""
     if process.poll() is None:
-        process.terminate()
+        if at_once:
+            process.kill()
+        else:
+            process.terminate()
         try:
             process.wait(timeout=5)
         except subprocess.TimeoutExpired:
             process.kill()
             process.wait()
+    for pipe in (process.stdin, process.stdout, process.stderr):
+        if pipe is not None:
+            pipe.close()
+
+
+class CommandFailed(AssertionError):
+    """A command a test ran ended with a status it did not expect."""
+
+
+def check(result, ok=(0,)):
+    """result (a finished subprocess.run) when its status is one of ok;
+    otherwise fails at once with the command, its status and its stderr."""
+    if result.returncode not in ok:
+        stderr = result.stderr if isinstance(result.stderr, str) else (
+            result.stderr or b"").decode(errors="replace")
+        raise CommandFailed(f"{shlex.join(map(str, result.args))} ended with status "
+                            f"{result.returncode}: {stderr.strip() or '(nothing on stderr)'}")
+    return result
 
 
 class XSession:
@@ -152,8 +176,11 @@ class XSession:
         self.stop_processes()
         shutil.rmtree(self.runtime, ignore_errors=True)
 
-    def run(self, *command):
-        return subprocess.run(command, env=self.env, capture_output=True, text=True).stdout
+    def run(self, *command, ok=(0,)):
+        """The command's output; a status not in ok fails at once, with
+        what the command said on stderr."""
+        return check(subprocess.run(command, env=self.env, capture_output=True, text=True),
+                     ok).stdout
 
     def start(self, program):
         return subprocess.Popen([program], env=self.env, stdout=subprocess.PIPE,
@@ -170,7 +197,9 @@ class XSession:
         raise AssertionError(f"timed out waiting for {what}")
 
     def find_window(self, name):
-        found = self.run("xdotool", "search", "--onlyvisible", "--name", "^" + re.escape(name) + "$")
+        # Status 1: no such window.
+        found = self.run("xdotool", "search", "--onlyvisible", "--name",
+                         "^" + re.escape(name) + "$", ok=(0, 1))
         return found.split()[0] if found.split() else None
 
     def geometry(self, window):
@@ -182,12 +211,12 @@ class XSession:
 
     def screenshot(self, save_as=None):
         """The whole screen as a Picture; also written as PNG when asked."""
-        raw = subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
-                             env=self.env, capture_output=True, check=True).stdout
+        raw = check(subprocess.run(["import", "-window", "root", "-depth", "8", "rgb:-"],
+                                   env=self.env, capture_output=True)).stdout
         picture = Picture(raw, self.width, self.height)
         if save_as:
-            subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth", "8",
-                            "rgb:-", save_as], input=raw, check=True)
+            check(subprocess.run(["convert", "-size", f"{self.width}x{self.height}", "-depth",
+                                  "8", "rgb:-", save_as], input=raw, capture_output=True))
         return picture
 
     def click(self, x, y, button=1):
@@ -226,18 +255,33 @@ class AccessibilityBus:
         self.processes.append(daemon)
         address = daemon.stdout.readline().strip()
         if not address:
-            raise AssertionError("the session bus did not start")
+            end(daemon)
+            raise AssertionError(f"dbus-daemon ended with status {daemon.returncode}: "
+                                 f"{session.stderr_tail(daemon)}")
         session.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.address, self.display = address, session.env["DISPLAY"]
         with session.log("at-spi-bus-launcher") as log:
-            self.processes.append(subprocess.Popen(
+            launcher = subprocess.Popen(
                 ["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
-                env=session.env, stdout=subprocess.DEVNULL, stderr=log))
-        # The client talks to the same buses.
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
-        os.environ["DISPLAY"] = session.env["DISPLAY"]
+                env=session.env, stdout=subprocess.DEVNULL, stderr=log)
+        self.processes.append(launcher)
         from gi.repository import Gio, GLib
-        bus = Gio.bus_get_sync(Gio.BusType.SESSION, None)
-        session.wait_for(lambda: self.switch_on(bus, GLib), "the accessibility bus")
+        flags = (Gio.DBusConnectionFlags.AUTHENTICATION_CLIENT
+                 | Gio.DBusConnectionFlags.MESSAGE_BUS_CONNECTION)
+        bus = Gio.DBusConnection.new_for_address_sync(address, flags, None, None)
+
+        def switched_on():
+            if launcher.poll() is not None:
+                raise AssertionError(f"at-spi-bus-launcher ended with status "
+                                     f"{launcher.returncode}: {session.stderr_tail(launcher)}")
+            return self.switch_on(bus, GLib)
+        session.wait_for(switched_on, "the accessibility bus")
+
+    def client_environment(self):
+        """What a client of these buses in the test's own process needs in
+        its environment (the toolkit's accessibility library reads it there);
+        the test that runs one sets it, the bus does not."""
+        return {"DBUS_SESSION_BUS_ADDRESS": self.address, "DISPLAY": self.display}
 
     @staticmethod
     def switch_on(bus, glib):
@@ -253,4 +297,3 @@ class AccessibilityBus:
     def close(self):
         for process in reversed(self.processes):
             end(process)
-        self.processes[0].stdout.close()

@@ -10,18 +10,18 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "game_watch.h"
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
 #include "platform/components/control_qt.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/messages.h"
-#include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 
@@ -53,11 +53,13 @@ class Shutdown : public ::testing::TestWithParam<std::tuple<int, TMoment>> {
 protected:
     void SetUp() override {
         events.clear();
-        SetPlaySoundHandler([](const char* name, HMODULE, DWORD) -> BOOL {
-            events.push_back(std::string("sound ") + name);
-            return TRUE;
-        });
-        Application->CreateForm(Form1);
+        window.emplace(
+            [this](DWORD ms) {
+                events.push_back("sleep " + std::to_string(ms));
+                if (onSleep)
+                    onSleep(ms);
+            },
+            [](const std::string& name) { events.push_back("sound " + name); });
         Application->CreateForm(Form2);
         turn = Form1->OnMouseDown;
         Form1->OnMouseDown = [this](TObject* sender, TMouseButton button, TShiftState shift, int x,
@@ -82,6 +84,8 @@ protected:
 
     TMouseEvent turn;
     TNotifyEvent destroy;
+    TSleepHandler onSleep; // after the sleep is logged
+    std::optional<TMainWindowFixture> window;
 };
 
 TEST_P(Shutdown, EndsAfterTheRunningTurnWithTheClosingCue) {
@@ -89,15 +93,14 @@ TEST_P(Shutdown, EndsAfterTheRunningTurnWithTheClosingCue) {
     QWidget* client = ClientAreaOf(*Form1);
     std::unique_ptr<TAfterPasses> duringSearch;
     bool closedInSearch = false;
-    SetSleepHandler([&](DWORD ms) {
-        events.push_back("sleep " + std::to_string(ms));
+    onSleep = [&](DWORD ms) {
         // Presses after the close wait for the pause like it, and then are
         // too late.
         if (ms == 3000 && moment == TMoment::Pause) {
             close();
             PostMessageA(Form1->Handle(), WM_LBUTTONDOWN, 0, MAKELPARAM(300, 10));
         }
-    });
+    };
 
     // Well after the start-up timer, as a person would.
     QTimer::singleShot(100, [&] {
@@ -128,6 +131,9 @@ TEST_P(Shutdown, EndsAfterTheRunningTurnWithTheClosingCue) {
     // A close that never arrives must not hang the test.
     QTimer::singleShot(10000, [] { Application->Terminate(); });
     Application->Run();
+    // The loop's end has freed both forms.
+    Form1 = nullptr;
+    Form2 = nullptr;
 
     if (moment == TMoment::Search) {
         EXPECT_TRUE(closedInSearch) << "the close came after the search";
@@ -141,8 +147,6 @@ TEST_P(Shutdown, EndsAfterTheRunningTurnWithTheClosingCue) {
     if (moment != TMoment::BetweenTurns)
         expected.insert(expected.begin(), "turn over");
     EXPECT_EQ(after, expected);
-    SetSleepHandler(nullptr);
-    SetPlaySoundHandler(nullptr);
 }
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<int, TMoment>>& info) {

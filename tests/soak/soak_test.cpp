@@ -14,18 +14,18 @@
 #include <cstdio>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "game_watch.h"
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
 #include "platform/components/control_qt.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/messages.h"
-#include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 
@@ -39,17 +39,10 @@ constexpr unsigned SEED = 4041;
 // board, fewer as the board fills.
 constexpr int SEARCH_PASSES = 2800;
 
-int soundCount = 0;
-
 class Soak : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL {
-            ++soundCount;
-            return TRUE;
-        });
-        SetSleepHandler([this](DWORD ms) { paused(ms); });
-        Application->CreateForm(Form1);
+        window.emplace([this](DWORD ms) { paused(ms); });
         Application->CreateForm(Form2);
         // The start-up timer resets the board once, 20 ms in; a person's
         // first press comes later than that.
@@ -65,12 +58,12 @@ protected:
     }
 
     void TearDown() override {
-        sleeps.clear();
+        SleepsAsked().clear();
         Form2->Free();
-        Form1->Free();
-        EXPECT_EQ(sleeps, std::vector<DWORD>{2000}) << "closing waits two seconds";
-        SetSleepHandler(nullptr);
-        SetPlaySoundHandler(nullptr);
+        Form2 = nullptr;
+        window->Close();
+        EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{2000}) << "closing waits two seconds";
+        window.reset();
     }
 
     // One turn as the window runs it, checked when it returns.
@@ -80,7 +73,8 @@ protected:
         inTurn = true;
         ++turns;
         const TBoard before = Board;
-        const int soundsBefore = soundCount, endsBefore = gamesEnded;
+        const std::size_t soundsBefore = SoundsAsked().size();
+        const int endsBefore = gamesEnded;
         try {
             turn(sender, button, shift, x, y);
         } catch (const std::exception& error) {
@@ -95,7 +89,7 @@ protected:
         if (std::string fault = WindowFault(); !fault.empty())
             fail(fault);
         if (x < 0 || x >= CLIENT_WIDTH) {
-            if (Board != before || soundCount != soundsBefore)
+            if (Board != before || SoundsAsked().size() != soundsBefore)
                 fail("a press outside the window at x " + std::to_string(x) + " did something");
             return;
         }
@@ -124,7 +118,6 @@ protected:
     // The pause after a game: the banner is up, and whatever the person does
     // now waits until the board has been cleared.
     void paused(DWORD ms) {
-        sleeps.push_back(ms);
         if (ms != 3000)
             return;
         ++gamesEnded;
@@ -267,8 +260,8 @@ protected:
     int turns = 0, gamesEnded = 0, faultCount = 0;
     int pressesDuringSearch = 0, pressesDuringPause = 0, repaintsDuringSearch = 0;
     int aboutShownDuringSearch = 0, aboutHiddenDuringSearch = 0;
-    std::vector<DWORD> sleeps;
     std::vector<std::string> outcomes, faults;
+    std::optional<TMainWindowFixture> window; // last: closing it calls paused()
 };
 
 TEST_F(Soak, RandomGamesWithEventsDuringTheSearchAndThePause) {

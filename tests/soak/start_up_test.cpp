@@ -5,18 +5,15 @@
 #include <gtest/gtest.h>
 
 #include "game_watch.h"
-#include "platform/audio/play_sound.h"
 #include "platform/components/application.h"
 #include "platform/components/control_qt.h"
-#include "platform/window/sleep.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 
 TEST(StartUp, PressBeforeTheTimerTicksIsPlayedInFull) {
-    SetPlaySoundHandler([](const char*, HMODULE, DWORD) -> BOOL { return TRUE; });
-    SetSleepHandler([](DWORD) {});
-    Application->CreateForm(Form1);
+    TMainWindowFixture window;
     // A slow start: the tick is due before the loop has run once.
     QTest::qSleep(2 * Form1->Timer1->Interval());
     QTest::mouseClick(ClientAreaOf(*Form1), Qt::LeftButton, {}, QPoint(20, 200));
@@ -25,9 +22,6 @@ TEST(StartUp, PressBeforeTheTimerTicksIsPlayedInFull) {
     EXPECT_EQ(BoardFault(), "");
     EXPECT_EQ(Board[1][1], clGreen);
     EXPECT_EQ(WindowFault(), "");
-    Form1->Free();
-    SetSleepHandler(nullptr);
-    SetPlaySoundHandler(nullptr);
 }
 
 } // namespace

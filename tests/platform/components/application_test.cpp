@@ -388,12 +388,13 @@ TEST(Application, ProcessMessagesHandlesTheToolkitsOwnPostedWork) {
     form->Free();
 }
 
+// The seam takes the wait instead of it: the longest wait there is returns
+// at once, and a real wait would hang the test until ctest's timeout fails it.
 TEST(Application, SleepGoesThroughItsSeam) {
     TRecorders recorders;
-    const auto start = std::chrono::steady_clock::now();
+    Sleep(0xFFFFFFFF);
     Sleep(3000);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
-    EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{3000});
+    EXPECT_EQ(SleepsAsked(), (std::vector<DWORD>{0xFFFFFFFF, 3000}));
 }
 
 TEST(Application, HandlerErrorsGoToTheReportAndTheLoopGoesOn) {

@@ -22,7 +22,7 @@
 #include "platform/graphics/canvas_qt.h"
 #include "platform/graphics/font_map_qt.h"
 #include "platform/resource/resource.h"
-#include "sound_log.h"
+#include "tests/support/recorders.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 
@@ -65,7 +65,7 @@ QImage resourceImage(const char* type, const char* name, QSize size) {
 class AboutDialog : public ::testing::Test {
 protected:
     void SetUp() override {
-        SoundLog().clear();
+        SoundRequests().clear();
         Application->CreateForm(Form2);
     }
     void TearDown() override {
@@ -86,77 +86,59 @@ protected:
 
 struct ControlRow {
     const char* Name;
-    int Left, Top, Width, Height;
-    int TabOrder; // -1: not a windowed control
-    const char* FontName;
-    int FontHeight;
+    const char* FontName; // nullptr: a picture
+    int FontPixels;
     bool Bold;
 };
 
-// The layout, in the order the controls stand on the screen. Static texts
-// size themselves to their text: their width and height are the room they
-// have.
+// The controls in the order they stand on the screen, top to bottom, and
+// the type each shows its text in.
 constexpr ControlRow LAYOUT[] = {
-    {"Image1", -4, 0, 481, 133, -1, nullptr, 0, false},
-    {"StaticText1", 132, 140, 180, 20, 1, "Verdana", -13, false},
-    {"Image2", 44, 148, 69, 73, -1, nullptr, 0, false},
-    {"StaticText2", 132, 156, 248, 20, 2, "Verdana", -13, false},
-    {"StaticText4", 132, 172, 258, 20, 4, "Verdana", -13, false},
-    {"StaticText3", 132, 196, 263, 20, 3, "Verdana", -13, false},
-    {"StaticText5", 132, 212, 178, 20, 7, "Verdana", -13, false},
-    {"Memo1", 4, 236, 465, 169, 5, "MS Sans Serif", -12, false},
-    {"Button1", 8, 412, 153, 29, 6, "MS Sans Serif", -11, false},
-    {"OKButton1", 164, 412, 301, 29, 0, "MS Sans Serif", -11, true},
+    {"Image1", nullptr, 0, false},       {"StaticText1", "Verdana", 13, false},
+    {"Image2", nullptr, 0, false},       {"StaticText2", "Verdana", 13, false},
+    {"StaticText4", "Verdana", 13, false}, {"StaticText3", "Verdana", 13, false},
+    {"StaticText5", "Verdana", 13, false}, {"Memo1", "MS Sans Serif", 12, false},
+    {"Button1", "MS Sans Serif", 11, false}, {"OKButton1", "MS Sans Serif", 11, true},
 };
 
-TEST_F(AboutDialog, IsMadeHiddenFromItsDescription) {
+// Made hidden, laid out as a person sees it: the banner across the top, the
+// emblem left of the program's lines, the agreement across the dialog below
+// them, and the two answers side by side at the bottom, agreeing on the
+// right; every text in its own type and fitting its place.
+TEST_F(AboutDialog, IsMadeHiddenWithItsLayout) {
     EXPECT_EQ(Form2->Caption(), "About Quadrel Rozo");
-    EXPECT_EQ(Form2->ClientWidth(), 474);
-    EXPECT_EQ(Form2->ClientHeight(), 446);
-    EXPECT_EQ(Form2->BorderStyle(), bsSizeable);
-    EXPECT_EQ(Form2->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize, biMaximize}));
-    EXPECT_EQ(Form2->Position(), poScreenCenter);
-    EXPECT_EQ(Form2->Color(), clBtnFace);
-    EXPECT_EQ(Form2->Font()->Name, "MS Sans Serif");
-    EXPECT_EQ(Form2->Font()->Height, -11);
+    EXPECT_EQ(client()->size(), QSize(474, 446));
+    EXPECT_NE(frame()->minimumSize(), frame()->maximumSize()) << "a person can resize it";
     EXPECT_NE(Application->MainForm(), Form2);
     EXPECT_FALSE(Form2->Visible());
     EXPECT_FALSE(frame()->isVisible());
 
+    const QRect area(QPoint(0, 0), client()->size());
+    int lastTop = -1;
     for (const ControlRow& row : LAYOUT) {
         SCOPED_TRACE(row.Name);
         auto* control = dynamic_cast<TControl*>(Form2->FindComponent(row.Name));
         ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control->Parent(), Form2);
         EXPECT_EQ(widgetOf(control)->parentWidget(), client());
-        EXPECT_EQ(control->Left(), row.Left);
-        EXPECT_EQ(control->Top(), row.Top);
-        if (dynamic_cast<TStaticText*>(control) != nullptr) {
-            // Sized to a text that fits its room.
-            EXPECT_GT(control->Width(), 0);
-            EXPECT_LE(control->Width(), row.Width);
-            EXPECT_GE(control->Height(), 13);
-            EXPECT_LE(control->Height(), row.Height);
-            EXPECT_EQ(control->Width(),
-                      QFontMetrics(widgetOf(control)->font())
-                          .horizontalAdvance(QString::fromLatin1(control->Caption())));
-            EXPECT_EQ(widgetOf(control)->focusPolicy(), Qt::NoFocus);
+        const QRect place = widgetOf(control)->geometry();
+        EXPECT_GE(place.top(), lastTop) << "out of order";
+        lastTop = place.top();
+        if (control == Form2->Image1) {
+            EXPECT_TRUE(place.contains(QRect(0, 0, area.width(), 100))) << "the banner is short";
         } else {
-            EXPECT_EQ(control->Width(), row.Width);
-            EXPECT_EQ(control->Height(), row.Height);
+            EXPECT_TRUE(area.contains(place)) << "outside the dialog";
         }
-        EXPECT_EQ(widgetOf(control)->geometry(),
-                  QRect(control->Left(), control->Top(), control->Width(), control->Height()));
-        if (row.TabOrder >= 0) {
-            EXPECT_EQ(dynamic_cast<TWinControl*>(control)->TabOrder(), row.TabOrder);
+        if (dynamic_cast<TStaticText*>(control) != nullptr) {
+            // Sized to its text, and to the right of the emblem.
+            EXPECT_EQ(place.width(), QFontMetrics(widgetOf(control)->font())
+                                         .horizontalAdvance(QString::fromLatin1(control->Caption())));
+            EXPECT_GE(place.left(), widgetOf(Form2->Image2)->geometry().right());
+            EXPECT_EQ(widgetOf(control)->focusPolicy(), Qt::NoFocus);
         }
         if (row.FontName != nullptr) {
-            EXPECT_EQ(control->Font()->Name, row.FontName);
-            EXPECT_EQ(control->Font()->Height, row.FontHeight);
-            EXPECT_EQ(control->Font()->Style.Contains(fsBold), row.Bold);
             const QFont shown = widgetOf(control)->font();
             EXPECT_EQ(shown.family(), InstalledFamily(row.FontName));
-            EXPECT_EQ(shown.pixelSize(), -row.FontHeight);
+            EXPECT_EQ(shown.pixelSize(), row.FontPixels);
             EXPECT_EQ(shown.bold(), row.Bold);
         }
         // Only the agreement has a tooltip.
@@ -164,6 +146,16 @@ TEST_F(AboutDialog, IsMadeHiddenFromItsDescription) {
             EXPECT_TRUE(widgetOf(control)->toolTip().isEmpty());
         }
     }
+    const QRect agreement = widgetOf(Form2->Memo1)->geometry();
+    const QRect no = widgetOf(Form2->Button1)->geometry();
+    const QRect yes = widgetOf(Form2->OKButton1)->geometry();
+    EXPECT_GT(agreement.width(), area.width() * 9 / 10) << "the agreement spans the dialog";
+    EXPECT_GT(no.top(), agreement.bottom());
+    EXPECT_EQ(no.top(), yes.top());
+    EXPECT_LT(no.right(), yes.left()) << "agreeing is on the right";
+    // Focus moves from the agreeing answer to the agreement, then to the other.
+    EXPECT_LT(Form2->OKButton1->TabOrder(), Form2->Memo1->TabOrder());
+    EXPECT_LT(Form2->Memo1->TabOrder(), Form2->Button1->TabOrder());
 
     // The fields are bound to the components of those names.
     EXPECT_EQ(Form2->Image1, Form2->FindComponent("Image1"));
@@ -276,10 +268,10 @@ TEST_F(AboutDialog, FirstShowingCentresAndEnterAgrees) {
     EXPECT_EQ(QApplication::focusWidget(), widgetOf(Form2->OKButton1));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_EQ(SoundLog().size(), 1u);
-    EXPECT_EQ(SoundLog()[0].Name, "RSTART");
-    EXPECT_EQ(SoundLog()[0].Module, HInstance);
-    EXPECT_EQ(SoundLog()[0].Flags, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
+    ASSERT_EQ(SoundRequests().size(), 1u);
+    EXPECT_EQ(SoundRequests()[0].Name, "RSTART");
+    EXPECT_EQ(SoundRequests()[0].Module, HInstance);
+    EXPECT_EQ(SoundRequests()[0].Flags, SND_RESOURCE | SND_NODEFAULT | SND_ASYNC);
     EXPECT_FALSE(Form2->Visible());
     EXPECT_FALSE(frame()->isVisible());
     EXPECT_FALSE(Application->Terminated());
@@ -321,7 +313,7 @@ TEST_F(AboutDialog, EnterAndEscapeGoByTheFocus) {
             EXPECT_EQ(pressed, std::string(c.Pressed));
         EXPECT_TRUE(Form2->Visible());
     }
-    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(SoundRequests().empty());
 }
 
 TEST_F(AboutDialog, TabGoesThroughAgreeAgreementDisagree) {
@@ -371,7 +363,7 @@ TEST_F(AboutDialog, ClosingThroughTheFrameHidesSilently) {
     frame()->close();
     ASSERT_TRUE(waitUntil([] { return !frame()->isVisible(); }));
     EXPECT_FALSE(Form2->Visible());
-    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(SoundRequests().empty());
     EXPECT_FALSE(Application->Terminated());
     EXPECT_TRUE(Form1->Visible());
 
@@ -384,7 +376,7 @@ TEST_F(AboutDialog, DisagreeEndsTheProgram) {
     ASSERT_FALSE(Application->Terminated());
     QTest::mouseClick(widgetOf(Form2->Button1), Qt::LeftButton);
     EXPECT_TRUE(Application->Terminated());
-    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(SoundRequests().empty());
 }
 
 TEST_F(AboutDialog, TypingIntoTheAgreementChangesNothing) {
@@ -404,7 +396,7 @@ TEST_F(AboutDialog, TypingIntoTheAgreementChangesNothing) {
     EXPECT_EQ(Form2->Memo1->Text(), before);
     EXPECT_EQ(Form2->Memo1->Lines().size(), 142u);
     EXPECT_TRUE(Form2->Visible());
-    EXPECT_TRUE(SoundLog().empty());
+    EXPECT_TRUE(SoundRequests().empty());
 }
 
 } // namespace

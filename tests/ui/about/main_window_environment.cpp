@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <memory>
 
 #include "platform/components/application.h"
-#include "sound_log.h"
-#include "ui/upuzz.h"
+#include "tests/support/main_window_fixture.h"
 
 namespace {
 
@@ -12,10 +12,13 @@ namespace {
 class MainWindowEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
-        SetPlaySoundHandler(&RecordSound);
         Application->Initialize();
-        Application->CreateForm(Form1);
+        window = std::make_unique<TMainWindowFixture>();
     }
+    void TearDown() override { window.reset(); }
+
+private:
+    std::unique_ptr<TMainWindowFixture> window;
 };
 
 [[maybe_unused]] ::testing::Environment* const mainWindow =

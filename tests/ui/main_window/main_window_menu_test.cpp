@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "platform/components/application.h"
-#include "platform/window/sleep.h"
 #include "platform/window/system_menu.h"
 #include "platform/window/window_qt.h"
+#include "tests/support/main_window_fixture.h"
 #include "tests/support/menu_entries.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
@@ -22,21 +22,13 @@ namespace {
 
 class MainWindowSystemMenu : public ::testing::Test {
 protected:
-    void SetUp() override {
-        // The closing cue's two-second wait is not this test's business.
-        previousSleep = SetSleepHandler([](DWORD) {});
-        Application->CreateForm(Form1);
-        Application->CreateForm(Form2);
-    }
+    void SetUp() override { Application->CreateForm(Form2); }
     void TearDown() override {
         Form2->Free();
-        Form1->Free();
-        Form1 = nullptr;
         Form2 = nullptr;
-        SetSleepHandler(previousSleep);
     }
 
-    TSleepHandler previousSleep;
+    TMainWindowFixture window;
 };
 
 TEST_F(MainWindowSystemMenu, BeginsWithTheAboutEntryAndASeparator) {

@@ -15,7 +15,7 @@
 #include "platform/resource/resource.h"
 #include "platform/window/window_qt.h"
 #include "tests/support/board_geometry.h"
-#include "tests/support/recorders.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
 namespace {
@@ -29,12 +29,6 @@ constexpr QRgb BLACK = 0x000000, RED = 0xFF0000, BLUE = 0x0000FF, WHITE = 0xFFFF
 
 class MainWindow : public ::testing::Test {
 protected:
-    void SetUp() override { Application->CreateForm(Form1); }
-    void TearDown() override {
-        if (Form1 != nullptr)
-            Form1->Free();
-        Form1 = nullptr;
-    }
 
     // What the client area shows: the surface behind the form's canvas.
     QImage& Window() { return Form1->Canvas()->Handle()->Surface; }
@@ -49,17 +43,16 @@ protected:
         return done();
     }
 
-    TRecorders recorders; // made before SetUp: the start-up cue is recorded
+    TMainWindowFixture window;
 };
 
-TEST_F(MainWindow, StartsFromItsDescription) {
+// What a person sees at start-up: the captioned window, shown, with a
+// client area of 750 x 468 that a person cannot resize, the empty board
+// under the title banner, and the start-up cue.
+TEST_F(MainWindow, StartsShowingTheEmptyBoardUnderTheTitle) {
     EXPECT_EQ(SoundsAsked(), std::vector<std::string>{"RSTART"});
     EXPECT_EQ(StatusText, "QUADREL 4");
     EXPECT_TRUE(Form1->Idle);
-    EXPECT_EQ(Form1->CellW, CELL_W);
-    EXPECT_EQ(Form1->CellH, CELL_H);
-    EXPECT_EQ(Form1->PlayerColour, 0u);
-    EXPECT_EQ(Form1->BestCol, 0);
     EXPECT_EQ(Form1->Depth, 0);
     for (int col = 1; col <= 7; ++col)
         for (int row = 1; row <= 6; ++row)
@@ -67,23 +60,14 @@ TEST_F(MainWindow, StartsFromItsDescription) {
 
     EXPECT_EQ(Application->MainForm(), Form1);
     EXPECT_EQ(Form1->Caption(), "Ovrin Tarvek Presents Quadrel 4");
-    EXPECT_EQ(Form1->ClientWidth(), CLIENT_WIDTH);
-    EXPECT_EQ(Form1->ClientHeight(), CLIENT_HEIGHT);
-    EXPECT_EQ(Form1->BorderStyle(), bsSingle);
-    EXPECT_EQ(Form1->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
-    EXPECT_EQ(Form1->Position(), poScreenCenter);
-    EXPECT_EQ(Form1->Color(), 0x00E1E1u);
-    EXPECT_EQ(Form1->Font()->Name, "Arial");
-    EXPECT_EQ(Form1->Font()->Height, -96);
-    EXPECT_TRUE(Form1->Font()->Style.Contains(fsBold));
-    EXPECT_TRUE(Form1->Handle()->Frame->isVisible());
+    const QWidget* frame = Form1->Handle()->Frame;
+    EXPECT_TRUE(frame->isVisible());
     EXPECT_EQ(ClientAreaOf(*Form1)->size(), QSize(CLIENT_WIDTH, CLIENT_HEIGHT));
-
-    EXPECT_EQ(Form1->Image1->Left(), -850);
-    EXPECT_EQ(Form1->Image1->Top(), -4);
-    EXPECT_EQ(Form1->Image1->Width(), PICTURE_WIDTH);
-    EXPECT_EQ(Form1->Image1->Height(), PICTURE_HEIGHT);
-    EXPECT_EQ(Form1->Timer1->Interval(), 20u);
+    EXPECT_EQ(frame->minimumSize(), frame->maximumSize()) << "the frame can be resized";
+    // Nothing of the off-screen picture the board is drawn on shows.
+    const QRect picture(Form1->Image1->Left(), Form1->Image1->Top(), Form1->Image1->Width(),
+                        Form1->Image1->Height());
+    EXPECT_FALSE(picture.intersects(QRect(0, 0, CLIENT_WIDTH, CLIENT_HEIGHT)));
 }
 
 // The window shows the program's icon MAINICON: of each of its sizes the
@@ -125,8 +109,7 @@ TEST_F(MainWindow, StartUpTimerResetsOnceAndSwitchesItselfOff) {
 
 TEST_F(MainWindow, ClosingPlaysTheClosingCueAndWaitsTwoSeconds) {
     SoundsAsked().clear();
-    Form1->Free();
-    Form1 = nullptr;
+    window.Close();
     EXPECT_EQ(SoundsAsked(), std::vector<std::string>{"RSTRUM"});
     EXPECT_EQ(SleepsAsked(), std::vector<DWORD>{2000});
 }

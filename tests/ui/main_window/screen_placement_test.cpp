@@ -14,7 +14,7 @@
 
 #include "platform/components/application.h"
 #include "platform/window/window_qt.h"
-#include "tests/support/recorders.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/unit2.h"
 #include "ui/upuzz.h"
 
@@ -41,7 +41,6 @@ protected:
         ASSERT_EQ(QGuiApplication::screens().size(), 2) << "the two-screen offscreen desktop";
         ASSERT_EQ(QGuiApplication::screens()[1]->geometry(), RIGHT);
     }
-    TRecorders recorders;
 };
 
 TEST_F(ScreenPlacement, MainWindowGoesOnTheScreenUnderThePointer) {
@@ -53,20 +52,18 @@ TEST_F(ScreenPlacement, MainWindowGoesOnTheScreenUnderThePointer) {
     for (const Case& c : {Case{"left", {300, 700}, LEFT}, Case{"right", {1600, 500}, RIGHT}}) {
         SCOPED_TRACE(c.Name);
         QCursor::setPos(c.Pointer);
-        Application->CreateForm(Form1);
+        TMainWindowFixture window;
         Form1->Show();
         EXPECT_EQ(frameOf(*Form1).pos(), centredOn(c.Screen, frameOf(*Form1)));
         if (c.Screen == RIGHT) { // larger than the screen: raised to its corner
             EXPECT_EQ(frameOf(*Form1).pos(), RIGHT.topLeft());
         }
-        Form1->Free();
-        Form1 = nullptr;
     }
 }
 
 TEST_F(ScreenPlacement, DialogGoesOnTheScreenOfTheMainWindowNotThePointer) {
     QCursor::setPos(300, 300);
-    Application->CreateForm(Form1);
+    TMainWindowFixture window;
     Form1->Show();
     // The game moved to the other screen; the pointer stays behind.
     frameOf(*Form1).move(1100, 150);
@@ -75,8 +72,6 @@ TEST_F(ScreenPlacement, DialogGoesOnTheScreenOfTheMainWindowNotThePointer) {
     EXPECT_EQ(frameOf(*Form2).pos(), centredOn(RIGHT, frameOf(*Form2)));
     Form2->Free();
     Form2 = nullptr;
-    Form1->Free();
-    Form1 = nullptr;
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 #include <QWindow>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,7 +28,7 @@
 #include "platform/window/window_qt.h"
 #include "tests/support/board_columns.h"
 #include "tests/support/board_geometry.h"
-#include "tests/support/recorders.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
 // TColor is 0x00BBGGRR; the window's pixels are 0xRRGGBB.
@@ -134,22 +135,16 @@ struct TReports {
 class Turn : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousSleep = SetSleepHandler([this](DWORD ms) {
+        window.emplace([this](DWORD ms) {
             Pauses.push_back(
                 {ms, Board, StatusText, Form1->Idle, EvaluatePosition(), Window().copy()});
         });
-        Application->CreateForm(Form1);
         // The start-up timer's one tick comes first, as in the program; it
         // would otherwise clear the board in the middle of the first turn.
         ASSERT_TRUE(ProcessUntil([] { return !Form1->Timer1->Enabled(); }));
         SoundsAsked().clear();
     }
-    void TearDown() override {
-        if (Form1 != nullptr)
-            Form1->Free();
-        Form1 = nullptr;
-        SetSleepHandler(previousSleep);
-    }
+    void TearDown() override { window.reset(); }
 
     // What the client area shows: the surface behind the form's canvas.
     static QImage& Window() { return Form1->Canvas()->Handle()->Surface; }
@@ -220,7 +215,6 @@ protected:
         EXPECT_LT(marks.Changed.bottom(), BANNER_TOP + 6 + 130);
     }
 
-    TRecorders recorders; // made before SetUp: the start-up cue is recorded
-    TSleepHandler previousSleep;
-    std::vector<TPause> Pauses;
+    std::vector<TPause> Pauses; // before the window: its closing pause is kept too
+    std::optional<TMainWindowFixture> window;
 };

@@ -12,8 +12,8 @@
 #include <utility>
 #include <vector>
 
-#include "control_p.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/form.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/accessibility.h"

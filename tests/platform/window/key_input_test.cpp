@@ -2,7 +2,7 @@
 // keys), and which the frame or a control keeps. Keys enter through the
 // toolkit's window-system entry of the form's frame, as a person's would.
 // (Keys held with presses while the window's handler runs:
-// application_test.cpp.)
+// tests/platform/components/application_test.cpp.)
 
 #include <QApplication>
 #include <QTest>
@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "control_p.h"
 #include "platform/base/virtual_keys.h"
 #include "platform/components/application.h"
+#include "platform/components/control_qt.h"
 #include "platform/components/form.h"
 #include "platform/components/stdctrls.h"
 #include "platform/window/messages.h"
