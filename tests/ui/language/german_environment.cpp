@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "platform/components/application.h"
-#include "sound_log.h"
+#include "tests/support/main_window_fixture.h"
 #include "ui/unit2.h"
-#include "ui/upuzz.h"
 
 namespace {
 
@@ -11,11 +12,14 @@ namespace {
 class GermanForms : public ::testing::Environment {
 public:
     void SetUp() override {
-        SetPlaySoundHandler(&RecordSound);
         Application->Initialize();
-        Application->CreateForm(Form1);
+        window = std::make_unique<TMainWindowFixture>();
         Application->CreateForm(Form2);
     }
+    void TearDown() override { window.reset(); }
+
+private:
+    std::unique_ptr<TMainWindowFixture> window;
 };
 
 [[maybe_unused]] ::testing::Environment* const forms =
