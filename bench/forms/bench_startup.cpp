@@ -2,9 +2,11 @@
 // exec to the empty board on the screen, against a bare toolkit window built
 // the same way (exec to its red on the screen) and against the floor (that
 // window plus what the design cannot do without, floor_window.cpp), and the
-// three programs' resident memory three seconds after start. The programs
-// take turns, round by round; each launch is one repetition, and the
-// report's median is over ten rounds (memory: five).
+// programs' resident memory three seconds after start. The program runs in
+// English and in German (LANGUAGE=de), and, when QUADREL_BENCH_BEFORE names
+// another build of it, that build too (in English), for a before and after
+// in one run. The programs take turns, round by round; each launch is one
+// repetition, and the report's median is over ten rounds (memory: five).
 
 #include <benchmark/benchmark.h>
 
@@ -27,11 +29,12 @@
 
 namespace {
 
-// Starts `command` on the session's display, quietly.
-pid_t spawn(const std::vector<std::string>& command) {
+// Starts `command` on the session's display, quietly, in `language`.
+pid_t spawn(const std::vector<std::string>& command, const char* language = "en") {
     const pid_t pid = fork();
     if (pid == 0) {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        setenv("LANGUAGE", language, 1);
         unsetenv("QT_QPA_PLATFORM");
         std::vector<char*> argv;
         for (const std::string& word : command)
@@ -69,11 +72,12 @@ public:
     // Seconds from exec until shown() holds; the process is then ended.
     // Its processor time until then goes to ProcessorMs: on a busy machine
     // that is the steadier figure.
-    double Launch(const std::string& program, const std::function<bool()>& shown) {
+    double Launch(const std::string& program, const std::function<bool()>& shown,
+                  const char* language) {
         while (shown()) // the last launch's window must be gone first
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         const auto start = std::chrono::steady_clock::now();
-        const pid_t pid = spawn({program});
+        const pid_t pid = spawn({program}, language);
         while (!shown())
             std::this_thread::sleep_for(std::chrono::microseconds(500));
         const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
@@ -82,8 +86,8 @@ public:
     }
 
     // Resident memory in MiB, `after` seconds after exec.
-    double ResidentMiB(const std::string& program, int after) {
-        const pid_t pid = spawn({program});
+    double ResidentMiB(const std::string& program, int after, const char* language) {
+        const pid_t pid = spawn({program}, language);
         std::this_thread::sleep_for(std::chrono::seconds(after));
         std::ifstream status("/proc/" + std::to_string(pid) + "/status");
         double kib = 0;
@@ -126,13 +130,24 @@ bool redShown() {
 struct TProgram {
     const char* Path;
     bool (*Shown)();
+    const char* Language;
 };
 // The bare window, the floor (the bare window plus what the design cannot do
 // without: the caption and the banner's text drawn, the board's picture, the
-// sound device opened after the first paint) and the program.
-enum { BARE, FLOOR, GAME, PROGRAMS };
-constexpr TProgram programs[PROGRAMS] = {
-    {BARE_WINDOW, redShown}, {FLOOR_WINDOW, redShown}, {QUADREL4, boardShown}};
+// sound device opened after the first paint), the program in English and in
+// German, and the build before (the program itself when none is named).
+enum { BARE, FLOOR, GAME, GAME_DE, BEFORE, PROGRAMS };
+
+const char* beforePath() {
+    const char* before = std::getenv("QUADREL_BENCH_BEFORE");
+    return before != nullptr && *before != '\0' ? before : QUADREL4;
+}
+
+const TProgram programs[PROGRAMS] = {{BARE_WINDOW, redShown, "en"},
+                                     {FLOOR_WINDOW, redShown, "en"},
+                                     {QUADREL4, boardShown, "en"},
+                                     {QUADREL4, boardShown, "de"},
+                                     {beforePath(), boardShown, "en"}};
 
 constexpr int STARTUP_ROUNDS = 10, RESIDENT_ROUNDS = 5;
 
@@ -150,7 +165,8 @@ const std::vector<std::array<TLaunch, PROGRAMS>>& startupRounds() {
             for (int k = 0; k < PROGRAMS; ++k) {
                 const int program = (round + k) % PROGRAMS;
                 TLaunch& launch = all[round][program];
-                launch.Seconds = session().Launch(programs[program].Path, programs[program].Shown);
+                launch.Seconds = session().Launch(programs[program].Path, programs[program].Shown,
+                                                  programs[program].Language);
                 launch.ProcessorMs = session().ProcessorMs;
             }
         return all;
@@ -172,7 +188,10 @@ void reportLaunch(benchmark::State& state, int program) {
     if (program == GAME) {
         state.counters["vs_bare"] = round[GAME].Seconds / round[BARE].Seconds;
         state.counters["vs_floor"] = round[GAME].Seconds / round[FLOOR].Seconds;
+        state.counters["vs_before"] = round[GAME].Seconds / round[BEFORE].Seconds;
     }
+    if (program == GAME_DE)
+        state.counters["vs_english"] = round[GAME_DE].Seconds / round[GAME].Seconds;
 }
 
 void BM_StartupBareWindow(benchmark::State& state) {
@@ -194,7 +213,23 @@ BENCHMARK(BM_StartupFloor)
     ->Repetitions(STARTUP_ROUNDS)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+void BM_StartupToBoardInGerman(benchmark::State& state) {
+    reportLaunch(state, GAME_DE);
+}
+void BM_StartupToBoardBefore(benchmark::State& state) {
+    reportLaunch(state, BEFORE);
+}
 BENCHMARK(BM_StartupToBoard)
+    ->Iterations(1)
+    ->Repetitions(STARTUP_ROUNDS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToBoardInGerman)
+    ->Iterations(1)
+    ->Repetitions(STARTUP_ROUNDS)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupToBoardBefore)
     ->Iterations(1)
     ->Repetitions(STARTUP_ROUNDS)
     ->UseManualTime()
@@ -207,13 +242,16 @@ void BM_ResidentAfterThreeSeconds(benchmark::State& state) {
     for (auto _ : state) {
         for (int k = 0; k < PROGRAMS; ++k) {
             const int program = (round + k) % PROGRAMS;
-            resident[program] = session().ResidentMiB(programs[program].Path, 3);
+            resident[program] =
+                session().ResidentMiB(programs[program].Path, 3, programs[program].Language);
         }
         ++round;
     }
     state.counters["bare_MiB"] = resident[BARE];
     state.counters["floor_MiB"] = resident[FLOOR];
     state.counters["quadrel4_MiB"] = resident[GAME];
+    state.counters["german_MiB"] = resident[GAME_DE];
+    state.counters["before_MiB"] = resident[BEFORE];
 }
 BENCHMARK(BM_ResidentAfterThreeSeconds)
     ->Iterations(1)
