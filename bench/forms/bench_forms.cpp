@@ -7,10 +7,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QLibraryInfo>
+#include <QTranslator>
+
 #include <cstdlib>
 
 #include "engine/board.h"
 #include "platform/components/application.h"
+#include "platform/resource/translation.h"
 #include "tests/support/main_window_fixture.h"
 #include "ui/upuzz.h"
 
@@ -73,6 +77,25 @@ void BM_ProcessMessagesIdle(benchmark::State& state) {
 BENCHMARK(BM_ProcessMessagesIdle)->Unit(benchmark::kMicrosecond);
 
 } // namespace
+
+// What a language costs at start-up beyond English: its catalogue read from
+// the program's resources (English reads none), and the toolkit's own
+// catalogue loaded from where the toolkit keeps it.
+void BM_ReadGermanCatalogue(benchmark::State& state) {
+    for (auto _ : state)
+        SetLanguage("de");
+    SetLanguage("");
+}
+BENCHMARK(BM_ReadGermanCatalogue)->Unit(benchmark::kMicrosecond);
+
+void BM_LoadToolkitGermanCatalogue(benchmark::State& state) {
+    for (auto _ : state) {
+        QTranslator toolkit;
+        benchmark::DoNotOptimize(
+            toolkit.load("qtbase_de", QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+    }
+}
+BENCHMARK(BM_LoadToolkitGermanCatalogue)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
