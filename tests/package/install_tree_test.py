@@ -160,12 +160,19 @@ class InstallTree(unittest.TestCase):
     def test_manual_page_in_every_language(self):
         # Translated pages are written by po4a, in UTF-8 as man reads it:
         # lines are not kept within 80 bytes, so style is not asked of them.
+        # They are typeset for the terminal, as man does (the default
+        # PostScript device has no Cyrillic or CJK glyphs); groff cannot
+        # break a line of Japanese or Chinese, which has no spaces, so its
+        # warnings of long lines are not asked of those (the text wraps
+        # where the terminal ends it).
         for language in languages():
             with self.subTest(language=language):
                 page = os.path.join(self.share, "man", language, "man6", "quadrel4.6.gz")
                 text = self.gunzip(page)
+                unbroken = ["-Wbreak"] if language.split("_")[0] in ("ja", "zh") else []
                 for lint in (["mandoc", "-T", "lint", "-W", "warning"],
-                             ["groff", "-man", "-ww", "-z", "-K", "utf8"]):
+                             ["groff", "-man", "-ww", *unbroken, "-z", "-K", "utf8", "-T",
+                              "utf8"]):
                     run = self.validate(*lint, stdin=text)
                     self.assertEqual(run.stdout + run.stderr, "", lint[0])
                 title = shlex.split(next(l for l in text.splitlines() if l.startswith(".TH")))
