@@ -206,7 +206,8 @@ class InLanguages(unittest.TestCase):
                 lambda: (lambda c: c if c is not None and c.name == words(CELL_EMPTY, 5, 1)
                          else None)(self.focused_cell(frame, words(BOARD))),
                 f"the focus on {words(CELL_EMPTY, 5, 1)!r}")
-            self.assertEqual(cell.description, words(COLUMN_EMPTY, 5, 1))
+            column_line = cell.description
+            self.assertEqual(column_line, words(COLUMN_EMPTY, 5, 1))
 
             # A turn's line.
             start = time.monotonic()
@@ -232,7 +233,8 @@ class InLanguages(unittest.TestCase):
             button.queryAction().doAction(0)
             popup = self.wait_for(lambda: self.menus and self.menus[-1], "the system menu")
             entries = [item for item in popup if item.getRoleName() == "menu item"]
-            self.assertEqual(entries[0].name, words.menu(ABOUT))
+            entry = entries[0].name
+            self.assertEqual(entry, words.menu(ABOUT))
             entries[0].queryAction().doAction(0)
             dialog = self.wait_for(lambda: self.frame(app, words(ABOUT_CAPTION)),
                                    f"the About dialog as {words(ABOUT_CAPTION)!r}")
@@ -243,9 +245,9 @@ class InLanguages(unittest.TestCase):
             self.key("Escape")
             self.x.wait_for(lambda: self.x.find_window(words(ABOUT_CAPTION)) is None,
                             "the dialog gone")
-            print(f"{language}: caption {words(CAPTION)!r}; column line {cell.description!r}; "
-                  f"turn {line!r}; Up {column!r}; menu {entries[0].name!r}; About "
-                  f"{dialog.name!r}", file=sys.stderr)
+            print(f"{language}: caption {words(CAPTION)!r}; column line {column_line!r}; "
+                  f"turn {line!r}; Up {column!r}; menu {entry!r}; About "
+                  f"{words(ABOUT_CAPTION)!r}", file=sys.stderr)
             game.close(self)
 
     def test_german(self):

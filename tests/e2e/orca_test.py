@@ -430,7 +430,7 @@ class WithOrca(unittest.TestCase):
         sent = self.key("1")
         delay, draw = self.wait_said(sent, "Column 1 is full. Draw.")
         new_game, _ = self.wait_said(sent, "New game.")
-        self.board = [""] * 7
+        self.board[:] = [""] * 7
         with self.subTest("no column line over a turn's"):
             self.assertEqual(unsaid, [])
         with self.subTest("the draw heard in the pause, before the new game"):
@@ -490,7 +490,7 @@ class WithOrca(unittest.TestCase):
         print(f"an ending and a move typed in its pause: {said}", file=sys.stderr)
         turn = TURN.search(move)
         self.assertIsNotNone(turn, move)
-        self.board = [""] * 7
+        self.board[:] = [""] * 7
         self.board[4] += "G"
         self.board[int(turn[2]) - 1] += "Y"
         if plain(move).startswith("New game. You played column 5"):
