@@ -377,21 +377,26 @@ class WithOrca(unittest.TestCase):
                            ("b", board_words(self.board)), ("r", last_turn)):
             sent = self.key(key)
             said[key] = self.wait_said(sent, words, f"{key}'s line {words!r}")[1]
+        said["t"] = self.threats()
+        print("reading keys on " + " ".join(c or "-" for c in self.board) + ": " +
+              " || ".join(f"{k}: {t}" for k, t in said.items()), file=sys.stderr)
+
+    def threats(self):
+        """T on the board played: its line names every cell where one more
+        disc makes four, the person's first; returns the line."""
         sent = self.key("t")
         wanted = threat_sentences(self.board)
         _, line = self.orca.wait_for(
             lambda: next(((d, t) for d, t in self.orca.between(sent)
                           if re.search(r"can win in column|No threats", t)), None), "T's line")
-        said["t"] = line
-        print("reading keys on " + " ".join(c or "-" for c in self.board) + ": " +
-              " || ".join(f"{k}: {t}" for k, t in said.items()), file=sys.stderr)
         if not wanted:
             self.assertEqual(plain(line), plain("No threats."))
-            return
+            return line
         sentences = [plain(s) for s in re.split(r"(?<=\.) ", plain(line) + ".")]
         self.assertCountEqual(sentences, [plain(s) for s in wanted], line)
         whose = [s.startswith("You") for s in sentences]
         self.assertEqual(whose, sorted(whose, reverse=True), "the person's threats first")
+        return line
 
     def test_3_turns_fill_a_column_and_a_press_there_is_a_draw_heard_in_the_pause(self):
         self.cursor([("Home", 1)])
@@ -438,13 +443,19 @@ class WithOrca(unittest.TestCase):
 
     def test_4_a_win_is_heard_in_the_pause_and_the_readers_keys_there_are_no_moves(self):
         self.cursor([("End", 7), ("Left", 6), ("Left", 5), ("Left", 4)])
-        delays = []
+        delays, threats = [], []
         for _ in range(5):
             delay, line, _, at = self.turn("Return")
             delays.append(delay)
             if "win" in line:
                 break
+            person, computer = map(int, TURN.search(line).groups())
+            self.board[person - 1] += "G"
+            self.board[computer - 1] += "Y"
+            threats.append(self.threats())
         ended_at = at
+        self.board[:] = [""] * 7
+        print(f"T between the turns: {' || '.join(threats)}", file=sys.stderr)
 
         # Orca's "read the title" in the three seconds' pause: Orca answers,
         # the game plays nothing, the next game starts empty.
