@@ -4,7 +4,8 @@ in a session of xsession.py and look at it as a person would:
 - the windows' captions and the main window's geometry: its frame, client
   area, cells, and the places a person presses (icon, minimise and close
   buttons, title bar), in logical pixels;
-- Game: one run of the program, found on the screen by its caption; it
+- Game: one run of the program, found on the screen by its process
+  (whatever language its caption is in); it
   presses at client points, reads the discs and the banner off
   screenshots, plays a turn and checks how the program ended;
 - gravity_fault: what is wrong with a board as read, if anything;
@@ -94,11 +95,14 @@ def gravity_fault(discs):
 
 
 class Game:
-    """One run of the program in an XSession, found by its caption.
+    """One run of the program in an XSession; its window is found by the
+    process that made it, so that a program speaking another language is
+    found as well.
 
     scale: the screen's scale (QT_SCALE_FACTOR in env); points are given
     in logical pixels and pressed at the device pixel they fall in.
-    env: more environment for the program.
+    env: more environment for the program alone (LANGUAGE=de, say): the
+    session's and the test's own stay as they are.
     Use it in a with statement, or call kill(), to leave no program behind.
     """
 
@@ -110,7 +114,7 @@ class Game:
                                             stdout=subprocess.DEVNULL, stderr=errors)
         try:
             # Generous: a sanitizer build on a busy machine starts slowly.
-            self.window = x.wait_for(lambda: x.find_window(CAPTION), "the main window", 30)
+            self.window = x.wait_for(self.main_window, "the main window", 30)
             self.find_frame()
         except BaseException:
             self.kill()
@@ -121,6 +125,19 @@ class Game:
 
     def __exit__(self, *_):
         self.kill()
+
+    def main_window(self):
+        """The program's visible window that is no dialog (no window it is
+        transient for), or None."""
+        for window in self.x.windows_of(self.program.pid):
+            if "WM_TRANSIENT_FOR(" not in self.x.run("xprop", "-id", window, "WM_TRANSIENT_FOR",
+                                                     ok=(0, 1)):
+                return window
+        return None
+
+    def shown(self):
+        """Whether the main window is still on the screen."""
+        return self.window in self.x.windows_of(self.program.pid)
 
     def find_frame(self):
         """Reads where the window is now (after a move)."""
@@ -225,7 +242,7 @@ class Game:
         gone_while_running = False
         deadline = time.monotonic() + timeout
         while self.program.poll() is None and time.monotonic() < deadline:
-            if not gone_while_running and self.x.find_window(CAPTION) is None:
+            if not gone_while_running and not self.shown():
                 gone_while_running = self.program.poll() is None
             time.sleep(0.01)
         if self.program.poll() is None:

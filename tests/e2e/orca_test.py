@@ -7,171 +7,29 @@ column; after a turn the played column's line is said; a full column is
 called full; an ending is heard after its key and before the next game's
 "New game." (how soon: bench/e2e/bench_endings.py); Orca's own keys
 typed in the pause after an ending are answered by Orca and are no moves;
-the system menu is told as it opens.
+a turn's line and an ending's are heard whole, nothing of the game's said
+over them (the log's times against the time the line takes to say); a
+move typed in the pause comes after "New game." has been heard; the
+reading keys (Up, B, T, R, F1) say their lines of the board played; the
+system menu is told as it opens.
 
-Orca runs as a person runs it, in a home of its own (fresh settings, its
-settings in memory), with speech on and no speech synthesiser to reach (it
-still logs what it would say). It is never asked to replace another Orca;
-a process namespace of its own keeps another Orca of the same user (the
-developer's own, another test's) from stopping it at start.
+Orca runs in a home of its own, and a process namespace of its own
+(orca_reader.py).
 
     orca_test.py PROGRAM
 
 Run it with Debian's python3 (orca, python3-pyatspi).
 """
 
-import datetime
-import os
 import re
-import signal
-import subprocess
 import sys
-import time
 import unittest
 
 from harness import CAPTION, Game
+from orca_reader import TIMEOUT, Orca, plain, since, time_of_day
 from xsession import AccessibilityBus, XSession
 
-# Generous: a loaded machine may be slow to start the reader or play a turn.
-TIMEOUT = 30
-
 PROGRAM = sys.argv[1]
-
-# Read by Orca from its settings directory at start: log its INFO level
-# (every utterance, little else), a line at a time, so that a test reads an
-# utterance as it is made.
-CUSTOMIZATIONS = """\
-from orca import debug
-debug.debugLevel = debug.LEVEL_INFO
-debug.debugFile.reconfigure(line_buffering=True)
-"""
-
-# "18:57:25.945777 - SPEECH OUTPUT: 'column 4, row 1, empty.'{'established': False}"
-SPEECH = re.compile(r"(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=\S+)? ?(?:\{.*\})?$",
-                    re.DOTALL)
-# A text spoken over several lines goes on in lines indented this far.
-CONTINUED = " " * 18
-
-
-def time_of_day(moment=None):
-    """Seconds since midnight, local time, as Orca stamps its lines."""
-    moment = moment or datetime.datetime.now()
-    return moment.hour * 3600 + moment.minute * 60 + moment.second + moment.microsecond / 1e6
-
-
-def since(earlier, later):
-    """Seconds from one time of day to another, across midnight too."""
-    return (later - earlier + 43200) % 86400 - 43200
-
-
-def plain(text):
-    """An utterance without what Orca adds to a notification's words (the
-    role before, a full stop after), to compare with the program's words."""
-    text = text.strip()
-    if text.startswith("notification "):
-        text = text[len("notification "):]
-    return text.rstrip(". ")
-
-
-class Orca:
-    """Orca in the X session, started before the program, and what it said."""
-
-    def __init__(self, session):
-        self.session = session
-        home = os.path.join(session.runtime, "orca-home")
-        dirs = {name: os.path.join(home, name.lower()) for name in
-                ("XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR")}
-        for path in dirs.values():
-            os.makedirs(path, mode=0o700)
-        os.makedirs(os.path.join(dirs["XDG_DATA_HOME"], "orca"))
-        with open(os.path.join(dirs["XDG_DATA_HOME"], "orca", "orca-customizations.py"), "w") as f:
-            f.write(CUSTOMIZATIONS)
-        env = dict(session.env, HOME=home, GSETTINGS_BACKEND="memory",
-                   SPEECHD_ADDRESS="unix_socket:" + os.path.join(home, "no-synthesiser"), **dirs)
-        self.log_path = os.path.join(home, "orca-debug.log")
-        started = time_of_day()
-        with session.log("orca") as log:
-            self.process = subprocess.Popen(
-                ["unshare", "--map-current-user", "--pid", "--fork", "--mount-proc",
-                 "--kill-child=SIGTERM", "orca", "--debug-file", self.log_path],
-                env=env, stdout=log, stderr=subprocess.STDOUT)
-        self.log = None
-        self.partial = ""
-        self.speaking = False  # whether the last line read was an utterance
-        # (time of day Orca gave, text) of every utterance so far.
-        self.said = []
-        try:
-            self.wait_for(lambda: self.after(started, "Screen reader on"), "Orca to start")
-        except BaseException:
-            self.close()
-            raise
-
-    def read(self):
-        """Takes in the lines Orca has written since the last read."""
-        if self.log is None:
-            if not os.path.exists(self.log_path):
-                return
-            self.log = open(self.log_path, errors="replace")
-        self.partial += self.log.read()
-        *lines, self.partial = self.partial.split("\n")
-        for line in lines:
-            if line.startswith(CONTINUED) and self.speaking:
-                at, _, raw = self.said[-1]
-                raw += "\n" + line[len(CONTINUED):]
-                self.said[-1] = (at, SPEECH.match(raw).group(4), raw)
-                continue
-            match = SPEECH.match(line)
-            self.speaking = match is not None
-            if match:
-                hours, minutes, seconds, text = match.groups()
-                self.said.append((int(hours) * 3600 + int(minutes) * 60 + float(seconds), text,
-                                  line))
-
-    def wait_for(self, condition, what, timeout=TIMEOUT):
-        """Waits for a condition on what Orca has said; says what it said
-        last when it never holds."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            self.read()
-            result = condition()
-            if result:
-                return result
-            if self.process.poll() is not None:
-                break
-            time.sleep(0.01)
-        heard = " | ".join(text for at, text, raw in self.said[-12:])
-        raise AssertionError(f"timed out waiting for {what}; Orca said last: {heard}")
-
-    def between(self, start, end=None):
-        """The utterances from time of day start (to end), as (delay from
-        start, text)."""
-        return [(since(start, at), text) for at, text, raw in self.said
-                if since(start, at) >= 0 and (end is None or since(end, at) < 0)]
-
-    def after(self, start, words):
-        """The first utterance from start whose words are words, as (delay,
-        text), or None."""
-        return next(((delay, text) for delay, text in self.between(start)
-                     if plain(text) == plain(words)), None)
-
-    def close(self):
-        """Ends Orca as its own signal handler expects (the namespace's
-        first process is Orca), then the namespace."""
-        if self.process.poll() is None:
-            children = f"/proc/{self.process.pid}/task/{self.process.pid}/children"
-            try:
-                with open(children) as f:
-                    for pid in f.read().split():
-                        os.kill(int(pid), signal.SIGTERM)
-            except (FileNotFoundError, ProcessLookupError):
-                pass
-            try:
-                self.process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        if self.log is not None:
-            self.log.close()
 
 
 def column_words(col, cells):
@@ -186,7 +44,70 @@ def column_words(col, cells):
 
 
 TURN = re.compile(r"You played column (\d), row \d\. I played column (\d), row \d\.")
-PLAYED = re.compile(r"You played column \d")
+# How long a line takes to say, as the game paces its lines: about three
+# words a second, Orca's usual rate.
+SECONDS_A_WORD = 0.333
+# What the log's times may be off by, either way, from the program's saying
+# a line to Orca's logging it.
+SLACK = 0.25
+KEYS = ("Keys: 1 to 7 or keypad 1 to 7: drop your disc in that column. Left: move the column "
+        "cursor left. Right: move the column cursor right. Home: take the cursor to the first "
+        "column. End: take the cursor to the last column. Down, Return, Enter or Space: drop "
+        "your disc in the cursor's column. Up: say what the cursor's column holds. B: read the "
+        "board, row by row from the bottom. T: say where one more disc makes four. R: say the "
+        "last turn again. F1: say these keys. Shift+F10 or the Menu key: open the system menu.")
+COLOURS = {"G": "green", "Y": "yellow"}
+
+
+def time_to_say(line):
+    return len(plain(line).split()) * SECONDS_A_WORD
+
+
+def spoken_list(items):
+    """"1", "1 and 5", "1, 2 and 5"."""
+    return items[0] if len(items) == 1 else ", ".join(items[:-1]) + " and " + items[-1]
+
+
+def board_words(board):
+    """Key B's line for a board (columns of "G", "Y" bottom to top): row by
+    row from the bottom, each the colour of its leftmost disc first."""
+    rows = []
+    for row in range(6):
+        discs = [(col, cells[row]) for col, cells in enumerate(board, 1) if len(cells) > row]
+        if not discs:
+            continue
+        order = [discs[0][1]] + [c for c in "GY" if c != discs[0][1]]
+        parts = [f"{COLOURS[c]} {spoken_list([str(col) for col, d in discs if d == c])}"
+                 for c in order if any(d == c for _, d in discs)]
+        rows.append(f"Row {row + 1}: {', '.join(parts)}.")
+    return " ".join(rows) or "The board is empty."
+
+
+def threat_sentences(board):
+    """Key T's sentences for a board: every empty cell where one more disc
+    of a colour makes four (across, up or diagonally), the person's first;
+    a cell above the column's landing row says when the column reaches
+    it."""
+    def disc(col, row):
+        cells = board[col - 1] if 1 <= col <= 7 else ""
+        return cells[row - 1] if 1 <= row <= len(cells) else None
+
+    sentences = []
+    for colour, who in (("G", "You"), ("Y", "I")):
+        for col in range(1, 8):
+            landing = len(board[col - 1]) + 1
+            for row in range(landing, 7):
+                def run(dc, dr):
+                    n = 1
+                    while disc(col + dc * n, row + dr * n) == colour:
+                        n += 1
+                    return n - 1
+                if any(run(dc, dr) + run(-dc, -dr) >= 3
+                       for dc, dr in ((1, 0), (0, 1), (1, 1), (1, -1))):
+                    sentences.append(f"{who} can win in column {col}." if row == landing else
+                                     f"{who} can win in column {col} when it reaches row {row}.")
+    return sentences
+PLAYED = re.compile(r"You played column \d|Column \d is full\. Draw\.")
 CELL = re.compile(r"column \d, row \d, (?:green|yellow|empty)")
 GREETING = "You play green. Keys 1 to 7 drop a disc; F1 says all keys."
 # Orca's answers to Insert + keypad Enter: the window's title, or, when it
@@ -226,6 +147,18 @@ class WithOrca(unittest.TestCase):
 
     def wait_said(self, start, words, what=None):
         return self.orca.wait_for(lambda: self.orca.after(start, words), what or repr(words))
+
+    def heard_whole(self, at, line):
+        """Waits until the utterance of line at time of day at has had the
+        time to be said, and a little more; returns what else began to be
+        said in that time, as (delay from at, text)."""
+        end = at + time_to_say(line)
+        self.orca.wait_for(lambda: since(end + 1, time_of_day()) >= 0, f"{line!r} to be said")
+        self.orca.read()
+        said = [(t, text) for t, text, raw in self.orca.said if since(at, t) >= 0]
+        mine = next(i for i, (t, text) in enumerate(said) if t == at and text == line)
+        return [(since(at, t), text) for t, text in said[mine + 1:]
+                if since(at, t) < time_to_say(line) - SLACK]
 
     def wait_saying(self, start, words, what=None):
         """Waits for an utterance from start that holds words."""
@@ -271,19 +204,60 @@ class WithOrca(unittest.TestCase):
                             spoken.index(column_words(col, "")), lines)
 
     def turn(self, key):
-        """Types a key that plays a turn; returns (delay from the key, line)
-        of the line told, and what was said from the key up to it."""
+        """Types a key that plays a turn; returns the delay from the key and
+        the line told, what was said from the key up to it, and the time of
+        day Orca said the line."""
         sent = self.key(key)
-        delay, line = self.orca.wait_for(
-            lambda: next(((d, t) for d, t in self.orca.between(sent) if PLAYED.search(t)), None),
+        at, line = self.orca.wait_for(
+            lambda: next(((t, text) for t, text, raw in self.orca.said
+                          if since(sent, t) >= 0 and PLAYED.search(text)), None),
             f"the line after {key}")
-        return delay, line, [text for d, text in self.orca.between(sent) if d <= delay]
+        delay = since(sent, at)
+        return delay, line, [text for d, text in self.orca.between(sent) if d <= delay], at
+
+    def test_2b_the_reading_keys_before_any_turn(self):
+        # The cursor is on column 6, where test 2 left it.
+        for key, words in (("r", "No turn yet."), ("b", "The board is empty."),
+                           ("t", "No threats."), ("Up", column_words(6, "")), ("F1", KEYS)):
+            sent = self.key(key)
+            self.wait_said(sent, words, f"{key}'s line")
+        print(f"F1: {self.orca.after(sent, KEYS)[1]}", file=sys.stderr)
+
+    def reading_keys(self, col, last_turn):
+        """Up, B, T and R on the board played, the cursor on col: each says
+        its line of that board."""
+        said = {}
+        for key, words in (("Up", column_words(col, self.board[col - 1])),
+                           ("b", board_words(self.board)), ("r", last_turn)):
+            sent = self.key(key)
+            said[key] = self.wait_said(sent, words, f"{key}'s line {words!r}")[1]
+        said["t"] = self.threats()
+        print("reading keys on " + " ".join(c or "-" for c in self.board) + ": " +
+              " || ".join(f"{k}: {t}" for k, t in said.items()), file=sys.stderr)
+
+    def threats(self):
+        """T on the board played: its line names every cell where one more
+        disc makes four, the person's first; returns the line."""
+        sent = self.key("t")
+        wanted = threat_sentences(self.board)
+        _, line = self.orca.wait_for(
+            lambda: next(((d, t) for d, t in self.orca.between(sent)
+                          if re.search(r"can win in column|No threats", t)), None), "T's line")
+        if not wanted:
+            self.assertEqual(plain(line), plain("No threats."))
+            return line
+        sentences = [plain(s) for s in re.split(r"(?<=\.) ", plain(line) + ".")]
+        self.assertCountEqual(sentences, [plain(s) for s in wanted], line)
+        whose = [s.startswith("You") for s in sentences]
+        self.assertEqual(whose, sorted(whose, reverse=True), "the person's threats first")
+        return line
 
     def test_3_turns_fill_a_column_and_a_press_there_is_a_draw_heard_in_the_pause(self):
         self.cursor([("Home", 1)])
         unsaid = []
+        overlaps = []
         while len(self.board[0]) < 6:
-            delay, line, said = self.turn("Return")
+            delay, line, said, at = self.turn("Return")
             person, computer = map(int, TURN.search(line).groups())
             self.board[person - 1] += "G"
             person_row = len(self.board[person - 1])
@@ -300,14 +274,22 @@ class WithOrca(unittest.TestCase):
             words = column_words(1, self.board[0])
             if any(words in text for text in said[:-1]):
                 unsaid.append((words, said))
-            print(f"turn: {' | '.join(said)}", file=sys.stderr)
+            # Heard whole: nothing begins while it is said.
+            over = self.heard_whole(at, line)
+            if over:
+                overlaps.append((line, over))
+            print(f"turn: {' | '.join(said)}; then for {time_to_say(line):.1f} s: "
+                  f"{over or 'nothing'}", file=sys.stderr)
         said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
         self.assertIn("Column 1 is full.", " ".join(said[1]))
+        with self.subTest("turns' lines heard whole"):
+            self.assertEqual(overlaps, [])
+        self.reading_keys(2, line)
 
         sent = self.key("1")
         delay, draw = self.wait_said(sent, "Column 1 is full. Draw.")
         new_game, _ = self.wait_said(sent, "New game.")
-        self.board = [""] * 7
+        self.board[:] = [""] * 7
         with self.subTest("no column line over a turn's"):
             self.assertEqual(unsaid, [])
         with self.subTest("the draw heard in the pause, before the new game"):
@@ -315,12 +297,19 @@ class WithOrca(unittest.TestCase):
 
     def test_4_a_win_is_heard_in_the_pause_and_the_readers_keys_there_are_no_moves(self):
         self.cursor([("End", 7), ("Left", 6), ("Left", 5), ("Left", 4)])
-        delays = []
+        delays, threats = [], []
         for _ in range(5):
-            delay, line, _ = self.turn("Return")
+            delay, line, _, at = self.turn("Return")
             delays.append(delay)
             if "win" in line:
                 break
+            person, computer = map(int, TURN.search(line).groups())
+            self.board[person - 1] += "G"
+            self.board[computer - 1] += "Y"
+            threats.append(self.threats())
+        ended_at = at
+        self.board[:] = [""] * 7
+        print(f"T between the turns: {' || '.join(threats)}", file=sys.stderr)
 
         # Orca's "read the title" in the three seconds' pause: Orca answers,
         # the game plays nothing, the next game starts empty.
@@ -337,11 +326,46 @@ class WithOrca(unittest.TestCase):
         self.assertEqual(self.x.wait_for(lambda: self.game.discs() == {}, "an empty board"), True)
 
         self.assertLess(title[0], new_game[0], "Orca's answer came after the pause")
+        # The game's own "New game." waits until the win has been heard
+        # whole; Orca's answer to its own key may come over it.
+        new_game_at = next(t for t, text, raw in self.orca.said
+                           if since(title_key, t) >= 0 and plain(text) == plain("New game."))
+        self.assertGreaterEqual(since(ended_at, new_game_at), time_to_say(line) - SLACK,
+                                f"'New game.' began {since(ended_at, new_game_at):.2f} s into "
+                                f"{line!r}")
         self.assertRegex(plain(line), r"^You played column 4, row \d\. I played column \d, "
                                       r"row \d: four in a row, .+\. I win$")
         print(f"turns' lines {', '.join(f'{d:.3f}' for d in delays)} s after their keys; in "
               f"the pause, the title {title[0]:.3f} s after its key, the new game "
               f"{new_game[0]:.3f} s", file=sys.stderr)
+
+    def test_4b_a_move_typed_in_the_pause_comes_after_the_new_game_is_heard(self):
+        self.cursor([("End", 7), ("Left", 6), ("Left", 5), ("Left", 4)])
+        for _ in range(8):
+            _, ending, _, ended_at = self.turn("Return")
+            if "win" in ending or "Draw" in ending:
+                break
+        sent = self.key("5")
+        move_at, move = self.orca.wait_for(
+            lambda: next(((t, text) for t, text, raw in self.orca.said
+                          if since(sent, t) >= 0 and "You played column 5" in text), None),
+            "the move typed in the pause")
+        said = [(round(since(ended_at, t), 3), text) for t, text, raw in self.orca.said
+                if since(ended_at, t) >= 0 and since(move_at, t) <= 0]
+        print(f"an ending and a move typed in its pause: {said}", file=sys.stderr)
+        turn = TURN.search(move)
+        self.assertIsNotNone(turn, move)
+        self.board[:] = [""] * 7
+        self.board[4] += "G"
+        self.board[int(turn[2]) - 1] += "Y"
+        if plain(move).startswith("New game. You played column 5"):
+            return  # in front of the move's line, in one
+        new_game = [t for t, text, raw in self.orca.said if plain(text) == plain("New game.")
+                    and since(ended_at, t) >= 0 and since(move_at, t) <= 0]
+        self.assertTrue(new_game, f"no 'New game.' before {move!r}: {said}")
+        self.assertGreaterEqual(since(new_game[-1], move_at),
+                                time_to_say("New game.") - SLACK,
+                                f"{move!r} began before 'New game.' was heard: {said}")
 
     def test_5_the_system_menu_is_told_as_it_opens(self):
         opened = self.key("shift+F10")
@@ -383,7 +407,7 @@ class WithOrca(unittest.TestCase):
         # The game goes on.
         self.assertIsNone(self.game.program.poll())
         probe = self.key("Home")
-        self.wait_saying(probe, column_words(1, ""), "a cursor key after the dialog")
+        self.wait_saying(probe, column_words(1, self.board[0]), "a cursor key after the dialog")
 
     def test_6_the_game_closes_well(self):
         self.assertIsNone(self.game.program.poll(), self.game.errors())

@@ -365,12 +365,14 @@ class ScreenReader(unittest.TestCase):
         self.assertRegex(lines[-1], r"^You played column 4, row \d\. I played column \d, row "
                                     r"\d: four in a row, .+\. I win\.$")
         self.assertTrue(all("win" not in l for l in lines[:-1]), lines)
-        # A key typed during the pause waits, and is the new game's first move.
+        # A key typed during the pause waits, and is the new game's first
+        # move. The win's line is still being heard when the pause ends, so
+        # "New game." is still waiting then: it comes in front of the turn's
+        # line, in one line, and the turn does not cut it off.
         self.key("5")
-        told = self.wait_for_lines(start, 3, "the new game and its first turn")
-        self.assertEqual(told[1], "New game.")
-        self.assertTrue(told[2].startswith("You played column 5, "), told)
-        person, computer = map(int, TURN.match(told[2]).groups())
+        told = self.wait_for_lines(start, 2, "the new game and its first turn")
+        self.assertTrue(told[1].startswith("New game. You played column 5, "), told)
+        person, computer = map(int, TURN.match(told[1][len("New game. "):]).groups())
         board = ["......"] * 7
         board[4] = "G....."
         board[computer - 1] = board[computer - 1].replace(".", "Y", 1)

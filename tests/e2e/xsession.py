@@ -202,6 +202,12 @@ class XSession:
                          "^" + re.escape(name) + "$", ok=(0, 1))
         return found.split()[0] if found.split() else None
 
+    def windows_of(self, pid):
+        """The visible windows of a process, by the process id each carries
+        (_NET_WM_PID): found whatever their captions say."""
+        # Status 1: no such window.
+        return self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), ok=(0, 1)).split()
+
     def geometry(self, window):
         """(x, y, width, height, map state) of a window on the screen."""
         info = self.run("xwininfo", "-id", window)
