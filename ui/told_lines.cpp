@@ -18,9 +18,16 @@ void TToldLines::Follow(const std::string& Line) {
     SayDue();
 }
 
+// A line of the game's own that is still being said when an answer comes
+// (a move typed in the pause plays as soon as "New game." is told) is said
+// again in front of it, so that it is heard whole.
 void TToldLines::Answer(const std::string& Line) {
-    say(waiting.empty() ? Line : waiting + " " + Line);
+    std::string before = waiting;
+    if (before.empty() && now() < heard)
+        before = ownLine;
     waiting.clear();
+    ownLine.clear();
+    say(before.empty() ? Line : before + " " + Line);
 }
 
 std::optional<TToldLines::TTime> TToldLines::Due() const {
@@ -33,6 +40,7 @@ void TToldLines::SayDue() {
     if (waiting.empty() || now() < heard)
         return;
     say(waiting);
+    ownLine = std::move(waiting);
     waiting.clear();
 }
 

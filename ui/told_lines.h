@@ -6,7 +6,8 @@
 // now. A line the game tells of its own accord ("New game." after the
 // ending's pause) waits until the one before it has been heard, at the
 // reader's usual rate; lines that come while one waits are said together,
-// in order.
+// in order. An answer that comes while such a line is being said carries it
+// in front once more.
 
 #include <chrono>
 #include <functional>
@@ -41,5 +42,6 @@ private:
     TSay sayLine;
     TNow now;
     std::string waiting;
+    std::string ownLine; // the last line of the game's own said, while no answer followed it
     TTime heard{}; // when the last line said will have been heard whole
 };

@@ -57,6 +57,25 @@ TEST_F(Told, AnAnswerIsSaidAtOnceWithWhatWaitsInFront) {
     EXPECT_EQ(said.back(), "No threats.") << "an answer cuts off another: the person asked";
 }
 
+// A draw's line is shorter than the pause: "New game." is said as the pause
+// ends, and a move typed in the pause plays right then; its line says "New
+// game." again, in front, rather than cut it off.
+TEST_F(Told, AnAnswerRightAfterALineOfTheGamesOwnCarriesItInFront) {
+    lines.Answer("Column 3 is full. Draw.");
+    After(3s);
+    lines.Follow("New game.");
+    EXPECT_EQ(said, (TLines{"Column 3 is full. Draw.", "New game."}));
+    lines.Answer(TURN);
+    EXPECT_EQ(said.back(), "New game. " + TURN);
+    lines.Answer("No threats.");
+    EXPECT_EQ(said.back(), "No threats.") << "only once";
+    After(10s);
+    lines.Follow("New game.");
+    After(1s);
+    lines.Answer(TURN);
+    EXPECT_EQ(said.back(), TURN) << "once it has been heard";
+}
+
 TEST_F(Told, LinesThatComeWhileOneWaitsAreSaidTogetherInOrder) {
     lines.Answer(TURN);
     lines.Follow("New game.");
