@@ -11,18 +11,17 @@ std::string number(std::int32_t n) {
     return std::to_string(n);
 }
 
-// "1", "1 and 5", "1, 2 and 5".
+// "1", "1, 5", "1, 2, 5": no "and" before the last, which a board of twenty
+// discs would say a dozen times.
 std::string listWords(const std::vector<std::string>& items) {
     if (items.empty())
         return {};
     std::string list = items.front();
-    for (std::size_t i = 1; i + 1 < items.size(); ++i)
+    for (std::size_t i = 1; i < items.size(); ++i)
         // TRANSLATORS: a list of column numbers or colours said by a screen
         // reader, one more item: %1 the list so far, %2 the next item.
         list = Format(Tr("%1, %2"), list, items[i]);
-    // TRANSLATORS: the last item of a list said by a screen reader: %1 the
-    // list so far, %2 the last item ("1, 2 and 5").
-    return items.size() == 1 ? list : Format(Tr("%1 and %2"), list, items.back());
+    return list;
 }
 
 // A disc's colour in a list of a column's discs.
@@ -92,7 +91,7 @@ std::string rowWords(std::int32_t row) {
         return {};
     // TRANSLATORS: one row of the board read by a screen reader (key B): %1
     // the row, counted from the bottom; %2 (and %3) the columns of the
-    // person's green and the computer's yellow discs in it ("1, 3 and 4").
+    // person's green and the computer's yellow discs in it ("1, 3, 4").
     if (yellow.empty())
         return Format(Tr("Row %1: green %2."), row, listWords(green));
     // TRANSLATORS: as "Row %1: green %2."

@@ -45,8 +45,8 @@ std::string NewGameWords();
 
 // The whole board, short enough to hear in one go: row by row from the
 // bottom, only the occupied cells by column, empty rows left out; in a row
-// the colour of its leftmost disc comes first. "Row 1: yellow 1 and 5,
-// green 3 and 4. Row 2: yellow 4." or "The board is empty."
+// the colour of its leftmost disc comes first. "Row 1: yellow 1, 5,
+// green 3, 4. Row 2: yellow 4." or "The board is empty."
 std::string BoardWords();
 
 // Every empty cell where one more disc makes four, the person's first, then

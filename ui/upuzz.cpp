@@ -227,7 +227,14 @@ void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     Idle = true;
     ClearBoard();
     DrawBoard();
-    followCursor(true);
+    // The cleared board moves the focus to the cursor's new landing cell. A
+    // reader speaks every move of its focus, which would cut off the
+    // ending's line it may still be saying: while one listens, the move
+    // waits for "New game." and says it as the cell's words, in one go.
+    if (ScreenReaderListens())
+        focusWaits = true;
+    else
+        followCursor(true);
     follow(NewGameWords());
 }
 
@@ -319,8 +326,24 @@ void TForm1::moveCursor(std::int32_t Col) {
 // new game, so the reader is always where the cursor is. After a turn the
 // line told says what matters, so the move is quiet.
 void TForm1::followCursor(bool Quietly) {
+    focusWaits = false;
+    focusCursorCell(ColumnWords(cursorCol), Quietly);
+}
+
+void TForm1::focusCursorCell(const std::string& Words, bool Quietly) {
     const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, ColumnWords(cursorCol), Quietly);
+    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, Words, Quietly);
+}
+
+// A line goes out as a notification, or as the words of the focus move that
+// waited for it.
+void TForm1::sayLine(const std::string& Line) {
+    if (!focusWaits) {
+        Announce(Handle(), Line);
+        return;
+    }
+    focusWaits = false;
+    focusCursorCell(Line, false);
 }
 
 void TForm1::DrawCells() {

@@ -64,8 +64,8 @@ def time_to_say(line):
 
 
 def spoken_list(items):
-    """"1", "1 and 5", "1, 2 and 5"."""
-    return items[0] if len(items) == 1 else ", ".join(items[:-1]) + " and " + items[-1]
+    """"1", "1, 5", "1, 2, 5"."""
+    return ", ".join(items)
 
 
 def board_words(board):

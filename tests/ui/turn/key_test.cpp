@@ -255,7 +255,7 @@ TEST_F(Keys, ReadingKeysSayTheBoardTheThreatsTheLastTurnAndTheKeys) {
         const char* Line;
     } cases[] = {
         {Qt::Key_R, "No turn yet."},
-        {Qt::Key_B, "Row 1: green 1 and 3, yellow 2 and 4. Row 2: green 1, yellow 4."},
+        {Qt::Key_B, "Row 1: green 1, 3, yellow 2, 4. Row 2: green 1, yellow 4."},
         {Qt::Key_T, "No threats."},
         {Qt::Key_Up, "Column 4: yellow, yellow. Lands in row 3."},
     };

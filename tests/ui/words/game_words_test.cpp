@@ -22,19 +22,19 @@ TEST(BoardWords, RowByRowFromTheBottomOnlyTheDiscs) {
     const TBoardCase cases[] = {
         {"Empty", {}, "The board is empty."},
         {"One disc", {"G"}, "Row 1: green 1."},
-        {"Two of one colour", {"Y", "", "", "", "Y"}, "Row 1: yellow 1 and 5."},
+        {"Two of one colour", {"Y", "", "", "", "Y"}, "Row 1: yellow 1, 5."},
         {"Yellow leftmost, so yellow first",
          {"Y", "", "G", "GY", "Y"},
-         "Row 1: yellow 1 and 5, green 3 and 4. Row 2: yellow 4."},
+         "Row 1: yellow 1, 5, green 3, 4. Row 2: yellow 4."},
         {"Green leftmost, so green first",
          {"G", "Y", "Y", "G", "Y"},
-         "Row 1: green 1 and 4, yellow 2, 3 and 5."},
+         "Row 1: green 1, 4, yellow 2, 3, 5."},
         {"Rows without discs are left out",
          {"..G", "", "", "", "", "", "Y....Y"},
          "Row 1: yellow 7. Row 3: green 1. Row 6: yellow 7."},
         {"Twenty discs", MIDGAME,
-         "Row 1: yellow 1, 2 and 6, green 3, 4, 5 and 7. Row 2: green 1, 2, 4, 6 and 7, "
-         "yellow 3 and 5. Row 3: yellow 1, 3, 4 and 5. Row 4: yellow 1, green 4."},
+         "Row 1: yellow 1, 2, 6, green 3, 4, 5, 7. Row 2: green 1, 2, 4, 6, 7, yellow 3, 5. "
+         "Row 3: yellow 1, 3, 4, 5. Row 4: yellow 1, green 4."},
     };
     for (const TBoardCase& c : cases) {
         SCOPED_TRACE(c.Name);
@@ -43,14 +43,20 @@ TEST(BoardWords, RowByRowFromTheBottomOnlyTheDiscs) {
     }
 }
 
-// At about three words a second, twenty discs are heard in at most 15 s.
+// At about three words a second, twenty discs are heard in at most 15 s:
+// the game's own middle game, and the longest a board of twenty can be
+// said, both colours in every row (an "and" before each list's last column
+// would take it to 50 words).
 TEST(BoardWords, TwentyDiscsTakeAtMostFortyFiveWords) {
-    SetUpBoard(MIDGAME);
-    std::istringstream words(BoardWords());
-    int count = 0;
-    for (std::string word; words >> word;)
-        ++count;
-    EXPECT_LE(count, 45) << BoardWords();
+    const TColumns boards[] = {MIDGAME, {"GYGYGY", "YGYGYG", "GYGY", "YG", "GY"}};
+    for (const TColumns& board : boards) {
+        SetUpBoard(board);
+        std::istringstream words(BoardWords());
+        int count = 0;
+        for (std::string word; words >> word;)
+            ++count;
+        EXPECT_LE(count, 45) << BoardWords();
+    }
 }
 
 TEST(ThreatWords, BothSidesNowOrWhenTheColumnReachesTheRow) {
