@@ -26,10 +26,18 @@ const TPublished& TForm2::Published() {
 }
 
 void TForm2::FormCreate(TObject*) {
-    SetAccessibleDialog(Handle());
     // TRANSLATORS: what a screen reader says of the About dialog's disagree
     // button: pressing it ends the game at once.
     SetAccessibleDescription(*Button1, Tr("Closes Quadrel 4."));
+}
+
+// Read as a dialog: its title and information lines as it opens. Marked as
+// it shows, once it has its window: made earlier, an unshown window of the
+// dialog's would stand beside the main window from start-up, which a
+// compositor's window manager takes into account as it places that.
+void TForm2::ShowAbout() {
+    Show();
+    SetAccessibleDialog(Handle());
 }
 
 void TForm2::OKButton1Click(TObject*) {

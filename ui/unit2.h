@@ -12,6 +12,9 @@ class TForm2 : public TForm {
 public:
     using TForm::TForm;
 
+    // Shows the dialog without blocking the game.
+    void ShowAbout();
+
     TImage* Image1 = nullptr; // the maker's banner
     TImage* Image2 = nullptr; // the program's emblem
     TButton* OKButton1 = nullptr;

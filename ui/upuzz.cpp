@@ -78,7 +78,7 @@ void TForm1::Timer1Timer(TObject*) {
 
 void TForm1::About1Click(TObject*) {
     PlayCue(ABOUT_CUE);
-    Form2->Show();
+    Form2->ShowAbout();
 }
 
 void TForm1::FormPaint(TObject*) {

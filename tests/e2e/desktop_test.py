@@ -15,7 +15,7 @@ entry:
   About dialog has no taskbar or window-switcher entry of its own, and still
   goes behind the main window.
 
-    desktop_test.py PROGRAM DESKTOP_ENTRY STARTUP_NOTICES [CLASS...]
+    desktop_test.py PROGRAM DESKTOP_ENTRY_TEMPLATE STARTUP_NOTICES [CLASS...]
 """
 
 import os
@@ -36,7 +36,8 @@ from xsession import XSession, end
 # disc's ring can be the title's colour, never this run of four.
 FRAME_CORNER = ((192, 192, 192), (255, 255, 255), (192, 192, 192), (0, 0, 128))
 PROGRAM, ENTRY, STARTUP_NOTICES = sys.argv[1:4]
-APP_ID = os.path.basename(ENTRY)[:-len(".desktop")]
+# The entry as written (its template: the installed one only adds its path).
+APP_ID = os.path.basename(ENTRY).split(".desktop")[0]
 
 
 def entry_value(key):
