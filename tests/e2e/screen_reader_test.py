@@ -330,13 +330,19 @@ class ScreenReader(unittest.TestCase):
             typed = time.monotonic()
             self.key("KP_Enter")
             self.wait_for(lambda: taken, "keypad Enter at the reader")
-            self.wait_for_lines(start, 2, "the new game")
+            # The new game is told with the focus's move to the cursor's
+            # landing cell on the cleared board, its words "New game.", so
+            # that the move does not cut the ending's line off.
+            new_at = self.wait_for(
+                lambda: next((at for at, kind, role, name in self.heard if at >= start and
+                              kind == "focus" and name == "column 1, row 1, empty"), None),
+                "the new game")
         finally:
             self.pyatspi.Registry.deregisterKeystrokeListener(reader)
-        (draw_at, draw), (new_at, new) = [(at, name) for at, kind, role, name in self.heard
-                                          if role == "notification" and at >= start][:2]
+        (draw_at, draw), = [(at, name) for at, kind, role, name in self.heard
+                            if role == "notification" and at >= start][:1]
         self.assertEqual(draw, "Column 1 is full. Draw.")
-        self.assertEqual(new, "New game.")
+        self.assertEqual(self.focused().description, "New game.")
         # In order: the ending, keypad Enter typed in the pause, the new game.
         self.assertLess(draw_at, typed, "the ending was heard only after the pause")
         self.assertLess(typed, new_at, "keypad Enter was typed in the pause")
@@ -346,7 +352,7 @@ class ScreenReader(unittest.TestCase):
         # Whatever the pause held back has been played before a key typed now.
         self.key("Home")
         self.wait_focus(1, ["......"] * 7, "the cursor in the new game")
-        self.assertEqual(self.lines_after(new_at)[1:], [], "a turn from the reader's key")
+        self.assertEqual(self.lines_after(new_at), [], "a turn from the reader's key")
         self.assertEqual(self.cells(), ["......"] * 7)
         self.assertEqual(self.x.wait_for(lambda: self.shows(["......"] * 7), "an empty board"),
                          True)
