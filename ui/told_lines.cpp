@@ -4,12 +4,14 @@
 
 namespace {
 constexpr int MS_A_WORD = 333;
+// A reader names a notification's role before its words ("notification").
+constexpr int WORDS_BEFORE_A_LINE = 1;
 } // namespace
 
 TToldLines::TToldLines(TSay Say, TNow Now) : sayLine(std::move(Say)), now(std::move(Now)) {}
 
 std::chrono::milliseconds TToldLines::TimeToSay(const std::string& Line) {
-    const auto words = std::count(Line.begin(), Line.end(), ' ') + 1;
+    const auto words = std::count(Line.begin(), Line.end(), ' ') + 1 + WORDS_BEFORE_A_LINE;
     return std::chrono::milliseconds(words * MS_A_WORD);
 }
 

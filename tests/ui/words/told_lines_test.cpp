@@ -36,10 +36,10 @@ TEST_F(Told, TheGamesOwnLineWaitsUntilTheOneBeforeItHasBeenHeard) {
     lines.Follow("New game.");
     EXPECT_EQ(said, TLines{ENDING}) << "the ending is still being said";
     ASSERT_TRUE(lines.Due().has_value());
-    EXPECT_EQ(*lines.Due() - clock, 24 * 333ms - 3s);
+    EXPECT_EQ(*lines.Due() - clock, (24 + 1) * 333ms - 3s) << "the reader's role word too";
     After(4s);
     EXPECT_EQ(said, TLines{ENDING});
-    After(1s);
+    After(2s);
     EXPECT_EQ(said, (TLines{ENDING, "New game."}));
     EXPECT_FALSE(lines.Due().has_value());
 }
@@ -80,7 +80,7 @@ TEST_F(Told, LinesThatComeWhileOneWaitsAreSaidTogetherInOrder) {
     lines.Answer(TURN);
     lines.Follow("New game.");
     lines.Follow("Column 3 is full.");
-    After(4s);
+    After(5s);
     EXPECT_EQ(said, (TLines{TURN, "New game. Column 3 is full."}));
 }
 
