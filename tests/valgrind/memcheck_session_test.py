@@ -11,7 +11,6 @@ import os
 import re
 import subprocess
 import sys
-import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
 from harness import ABOUT_CAPTION, BORDER, CAPTION, GREEN, TITLE, YELLOW, disc_point  # noqa: E402
@@ -52,8 +51,10 @@ def main():
         for round in range(2):
             # The title bar's icon opens the system menu; About is its first
             # entry.
+            shown = len(x.windows_of(valgrind.pid))
             x.click(left + BORDER + 10, top + BORDER + 10)
-            time.sleep(1.0)
+            x.wait_for(lambda: len(x.windows_of(valgrind.pid)) > shown, "the system menu",
+                       timeout=60)
             x.run("xdotool", "key", "Down", "Return")
             about = x.wait_for(lambda: x.find_window(ABOUT_CAPTION), "the About dialog",
                                timeout=60)
