@@ -43,5 +43,5 @@ private:
     TNow now;
     std::string waiting;
     std::string ownLine; // the last line of the game's own said, while no answer followed it
-    TTime heard{}; // when the last line said will have been heard whole
+    TTime heard{};       // when the last line said will have been heard whole
 };

@@ -1,7 +1,7 @@
 #pragma once
 // Unit Unit2: the About dialog. Everything but its two buttons' handlers is
-// its layout, in ui/forms/TForm2.form. Escape answers as the agree button. It is made hidden at start-up and
-// shown without blocking the game.
+// its layout, in ui/forms/TForm2.form. Escape answers as the agree button. It is made hidden at
+// start-up and shown without blocking the game.
 
 #include "platform/components/component_class.h"
 #include "platform/components/form.h"

@@ -79,7 +79,7 @@ private:
     void sayLine(const std::string& Line);
 
     TToldLines toldLines{[this](const std::string& line) { sayLine(line); }};
-    bool focusWaits = false; // the focus moves with the next line said (endGame)
+    bool focusWaits = false;          // the focus moves with the next line said (endGame)
     TTimer* toldLinesTimer = nullptr; // says what waits in toldLines when it is due
     std::string lastTurnLine;         // for the key that repeats it
 

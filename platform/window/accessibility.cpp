@@ -2,8 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
-#include <QMenu>
 #include <QEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -396,10 +396,10 @@ void TellMenuOpened(QMenu& Menu) {
         return;
     // Closed, the menu leaves the reader on the window's focused cell.
     QWidget* owner = Menu.parentWidget() != nullptr ? Menu.parentWidget()->window() : nullptr;
-    if (auto* watch = owner != nullptr ? owner->findChild<TFocusWatch*>(
-                                             QLatin1String(TFocusWatch::NAME),
-                                             Qt::FindDirectChildrenOnly)
-                                       : nullptr) {
+    if (auto* watch = owner != nullptr
+                          ? owner->findChild<TFocusWatch*>(QLatin1String(TFocusWatch::NAME),
+                                                           Qt::FindDirectChildrenOnly)
+                          : nullptr) {
         watch->EndGreeting();
         QObject::connect(&Menu, &QMenu::aboutToHide, watch, [watch] { watch->TellCellSoon(); });
     }

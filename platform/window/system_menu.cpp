@@ -7,8 +7,8 @@
 #include <set>
 
 #include "accessibility_p.h"
-#include "platform/window/menu_handles_qt.h"
 #include "platform/resource/translation.h"
+#include "platform/window/menu_handles_qt.h"
 #include "platform/window/messages.h"
 #include "platform/window/window_qt.h"
 

@@ -94,10 +94,10 @@ struct ControlRow {
 // The controls in the order they stand on the screen, top to bottom, and
 // the type each shows its text in.
 constexpr ControlRow LAYOUT[] = {
-    {"Image1", nullptr, 0, false},       {"StaticText1", "Verdana", 13, false},
-    {"Image2", nullptr, 0, false},       {"StaticText2", "Verdana", 13, false},
-    {"StaticText4", "Verdana", 13, false}, {"StaticText3", "Verdana", 13, false},
-    {"StaticText5", "Verdana", 13, false}, {"Memo1", "MS Sans Serif", 12, false},
+    {"Image1", nullptr, 0, false},           {"StaticText1", "Verdana", 13, false},
+    {"Image2", nullptr, 0, false},           {"StaticText2", "Verdana", 13, false},
+    {"StaticText4", "Verdana", 13, false},   {"StaticText3", "Verdana", 13, false},
+    {"StaticText5", "Verdana", 13, false},   {"Memo1", "MS Sans Serif", 12, false},
     {"Button1", "MS Sans Serif", 11, false}, {"OKButton1", "MS Sans Serif", 11, true},
 };
 
@@ -130,8 +130,9 @@ TEST_F(AboutDialog, IsMadeHiddenWithItsLayout) {
         }
         if (dynamic_cast<TStaticText*>(control) != nullptr) {
             // Sized to its text, and to the right of the emblem.
-            EXPECT_EQ(place.width(), QFontMetrics(widgetOf(control)->font())
-                                         .horizontalAdvance(QString::fromLatin1(control->Caption())));
+            EXPECT_EQ(place.width(),
+                      QFontMetrics(widgetOf(control)->font())
+                          .horizontalAdvance(QString::fromLatin1(control->Caption())));
             EXPECT_GE(place.left(), widgetOf(Form2->Image2)->geometry().right());
             EXPECT_EQ(widgetOf(control)->focusPolicy(), Qt::NoFocus);
         }

@@ -29,7 +29,6 @@ constexpr QRgb BLACK = 0x000000, RED = 0xFF0000, BLUE = 0x0000FF, WHITE = 0xFFFF
 
 class MainWindow : public ::testing::Test {
 protected:
-
     // What the client area shows: the surface behind the form's canvas.
     QImage& Window() { return Form1->Canvas()->Handle()->Surface; }
     QRgb At(int x, int y) { return Window().pixel(x, y) & 0xFFFFFF; }
