@@ -8,7 +8,7 @@ constexpr int MS_A_WORD = 333;
 constexpr int WORDS_BEFORE_A_LINE = 1;
 } // namespace
 
-TToldLines::TToldLines(TSay Say, TNow Now) : sayLine(std::move(Say)), now(std::move(Now)) {}
+TToldLines::TToldLines(TSay Say, TNow Now) : speak(std::move(Say)), now(std::move(Now)) {}
 
 std::chrono::milliseconds TToldLines::TimeToSay(const std::string& Line) {
     const auto words = std::count(Line.begin(), Line.end(), ' ') + 1 + WORDS_BEFORE_A_LINE;
@@ -47,6 +47,6 @@ void TToldLines::SayDue() {
 }
 
 void TToldLines::say(const std::string& line) {
-    sayLine(line);
+    speak(line);
     heard = now() + TimeToSay(line);
 }

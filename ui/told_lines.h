@@ -39,7 +39,7 @@ public:
 private:
     void say(const std::string& line);
 
-    TSay sayLine;
+    TSay speak;
     TNow now;
     std::string waiting;
     std::string ownLine; // the last line of the game's own said, while no answer followed it

@@ -15,18 +15,14 @@ Run it with Debian's python3 (python3-pyatspi).
 import ast
 import os
 import re
-import subprocess
 import sys
 import time
 import unittest
-import warnings
 
+from atspi_client import AtspiTestCase
 from harness import Game
-from xsession import AccessibilityBus, XSession
 
 PROGRAM, PO_DIR = sys.argv[1], sys.argv[2]
-# Generous: a loaded machine may be slow to start the program or play a turn.
-TIMEOUT = 30
 
 
 def languages_built():
@@ -105,30 +101,9 @@ GREEN = "green"
 TURN = "You played column %1, row %2. I played column %3, row %4."
 
 
-class InLanguages(unittest.TestCase):
+class InLanguages(AtspiTestCase):
     """One X session and accessibility bus, the program started in it once
     for each language."""
-
-    @classmethod
-    def setUpClass(cls):
-        cls.x = XSession()
-        try:
-            cls.bus = AccessibilityBus(cls.x)
-        except BaseException:
-            cls.x.close()
-            raise
-        os.environ.update(cls.bus.client_environment())
-        warnings.filterwarnings("ignore", category=DeprecationWarning)
-        import pyatspi
-        from gi.repository import GLib
-        cls.pyatspi, cls.glib, cls.context = pyatspi, GLib, GLib.MainContext.default()
-        cls.heard, cls.menus = [], []
-        pyatspi.Registry.registerEventListener(cls.hear, "object:state-changed:showing")
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.bus.close()
-        cls.x.close()
 
     @classmethod
     def hear(cls, event):
@@ -144,28 +119,6 @@ class InLanguages(unittest.TestCase):
             cls.menus.append(event.source)
         elif role == "notification":
             cls.heard.append((time.monotonic(), event.source.name))
-
-    @classmethod
-    def wait_for(cls, condition, what, timeout=TIMEOUT):
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while cls.context.iteration(False):
-                pass
-            result = condition()
-            if result:
-                return result
-            time.sleep(0.01)
-        raise AssertionError(f"timed out waiting for {what}")
-
-    def key(self, *keys):
-        typing = subprocess.Popen(["xdotool", "key", "--delay", "80", *keys], env=self.x.env)
-        self.wait_for(lambda: typing.poll() is not None, f"typing {keys}")
-
-    def find_app(self, game):
-        for app in self.pyatspi.Registry.getDesktop(0):
-            if app is not None and app.get_process_id() == game.program.pid and app.childCount:
-                return app
-        return None
 
     def frame(self, app, name):
         return next((w for w in app if w is not None and w.name == name), None)

@@ -19,19 +19,15 @@ Run it with Debian's python3 (python3-pyatspi).
 
 import os
 import re
-import subprocess
 import sys
 import time
 import unittest
-import warnings
 
+from atspi_client import AtspiTestCase
 from harness import (ABOUT_CAPTION, BANNER_CELLS, BLACK, CAPTION, CELL_W, GREEN, LIME, YELLOW,
                      Game, window_class)
-from xsession import AccessibilityBus, XSession
 
 APP_NAME = "Quadrel 4"
-# Generous: a loaded machine may be slow to play a turn.
-TIMEOUT = 20
 
 PROGRAM = sys.argv[1]
 # The X class of every window: the program file's name, whatever the name
@@ -72,35 +68,23 @@ def fits(read, board):
                for a, b in zip(read, board))
 
 
-class ScreenReader(unittest.TestCase):
+class ScreenReader(AtspiTestCase):
+    EVENTS = ("object:state-changed:showing", "focus:")
+    # Generous: a loaded machine may be slow to play a turn.
+    TIMEOUT = 20
+
     @classmethod
     def setUpClass(cls):
-        cls.x = XSession()
-        try:
-            cls.bus = AccessibilityBus(cls.x)
-        except BaseException:
-            cls.x.close()
-            raise
-        # pyatspi, in this process, finds the buses and the display through
-        # this process's environment.
-        os.environ.update(cls.bus.client_environment())
-        # pyatspi's own calls into the library it wraps are deprecated there.
-        warnings.filterwarnings("ignore", category=DeprecationWarning)
-        import pyatspi
-        from gi.repository import GLib
-        cls.pyatspi, cls.glib, cls.context = pyatspi, GLib, GLib.MainContext.default()
-        cls.heard, cls.menus = [], []
-        pyatspi.Registry.registerEventListener(cls.hear, "object:state-changed:showing",
-                                               "focus:")
+        super().setUpClass()
         cls.game = Game(cls.x, PROGRAM)
         cls.window = cls.game.window
-        cls.app = cls.wait_for(cls.find_app, "the program on the accessibility bus")
+        cls.app = cls.wait_for(lambda: cls.find_app(cls.game),
+                               "the program on the accessibility bus")
 
     @classmethod
     def tearDownClass(cls):
         cls.game.kill()
-        cls.bus.close()
-        cls.x.close()
+        super().tearDownClass()
 
     # ---- what the client hears and reads --------------------------------------
 
@@ -120,30 +104,6 @@ class ScreenReader(unittest.TestCase):
         if event.type.startswith("focus") or role == "notification":
             cls.heard.append((time.monotonic(), event.type.split(":")[0], role,
                               event.source.name))
-
-    @classmethod
-    def wait_for(cls, condition, what, timeout=TIMEOUT):
-        """Like the session's wait, with the client's events taken in."""
-        deadline = time.monotonic() + timeout
-        while time.monotonic() < deadline:
-            while cls.context.iteration(False):
-                pass
-            result = condition()
-            if result:
-                return result
-            time.sleep(0.01)
-        raise AssertionError(f"timed out waiting for {what}")
-
-    @classmethod
-    def find_app(cls):
-        """The program's application on the bus, found by its process, so
-        that the name it gives is the test's to read."""
-        desktop = cls.pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if (app is not None and app.get_process_id() == cls.game.program.pid
-                    and app.childCount > 0):
-                return app
-        return None
 
     def frame(self, caption):
         for window in self.app:
@@ -226,12 +186,6 @@ class ScreenReader(unittest.TestCase):
         return self.wait_for(lambda: (lambda lines: lines if len(lines) >= count else None)(
             self.lines_after(start)), what)
 
-    def key(self, *keys):
-        """Types keys, taking in the client's events meanwhile (a keystroke
-        listener's answer is awaited by the program)."""
-        typing = subprocess.Popen(["xdotool", "key", "--delay", "80", *keys], env=self.x.env)
-        self.wait_for(lambda: typing.poll() is not None, f"typing {keys}")
-
     def play(self, keys, board):
         """Types keys that play one turn; returns the line told and the board
         the cells now show, checked against the line, and the focus on the
@@ -239,6 +193,9 @@ class ScreenReader(unittest.TestCase):
         start = time.monotonic()
         self.key(*keys)
         line = self.wait_for_lines(start, 1, f"the line after {keys}")[0]
+        # A move made while "New game." is still being said carries it in
+        # front, so that it is heard whole.
+        line = line.removeprefix("New game. ")
         turn = TURN.match(line)
         if not turn:
             return line, board
