@@ -47,6 +47,6 @@ void TToldLines::SayDue() {
 }
 
 void TToldLines::say(const std::string& line) {
-    speak(line);
-    heard = now() + TimeToSay(line);
+    const std::string said = speak(line);
+    heard = now() + TimeToSay(said);
 }

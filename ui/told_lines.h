@@ -17,7 +17,9 @@
 class TToldLines {
 public:
     using TTime = std::chrono::steady_clock::time_point;
-    using TSay = std::function<void(const std::string& Line)>;
+    // Says Line; returns all that the reader hears with it (the words of a
+    // focus move it goes with, then Line), which is what takes time.
+    using TSay = std::function<std::string(const std::string& Line)>;
     using TNow = std::function<TTime()>;
 
     explicit TToldLines(TSay Say, TNow Now = &std::chrono::steady_clock::now);

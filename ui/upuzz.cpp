@@ -201,7 +201,6 @@ void TForm1::playTurn(std::int32_t Col) {
         endGame(COMPUTER_WINS_BANNER, COMPUTER_WINS_CUE,
                 ComputerWinsWords(personCell, computerCell));
     } else {
-        followCursor(true);
         // The focus stays on the top cell of the cursor's column as it fills,
         // and a reader does not read the cell it is on again: the line says
         // the column is full.
@@ -209,6 +208,7 @@ void TForm1::playTurn(std::int32_t Col) {
         if (cursorColumnOpen && LandingRow(cursorCol) == FULL_COLUMN)
             line.append(" ").append(ColumnWords(cursorCol));
         lastTurnLine = line;
+        focusWithNextLine();
         tell(line);
     }
 }
@@ -220,21 +220,17 @@ void TForm1::endGame(const char* Banner, TCue Cue, const std::string& Line) {
     StatusText = Banner;
     PlayCue(Cue);
     DrawStatusText();
-    followCursor(true);
     lastTurnLine = Line;
+    focusWithNextLine();
     tell(Line);
     Sleep(GAME_END_PAUSE_MS);
     Idle = true;
     ClearBoard();
     DrawBoard();
-    // The cleared board moves the focus to the cursor's new landing cell. A
-    // reader speaks every move of its focus, which would cut off the
-    // ending's line it may still be saying: while one listens, the move
-    // waits for "New game." and says it as the cell's words, in one go.
-    if (ScreenReaderListens())
-        focusWaits = true;
-    else
-        followCursor(true);
+    // The cleared board moves the focus to the cursor's new landing cell,
+    // and waits for "New game.", which waits until the ending's line has
+    // been heard.
+    focusWithNextLine();
     follow(NewGameWords());
 }
 
@@ -320,30 +316,51 @@ void TForm1::moveCursor(std::int32_t Col) {
     followCursor();
 }
 
-// The one place the screen reader's focus is set: on the cell a disc dropped
-// in the cursor's column would land in (the top cell of a full column),
-// saying what the column holds. Run after every key, drop, turn, ending and
-// new game, so the reader is always where the cursor is. After a turn the
-// line told says what matters, so the move is quiet.
+// The screen reader's focus is on the cell a disc dropped in the cursor's
+// column would land in (the top cell of a full column), set after every
+// key, drop, turn, ending and new game, so the reader is always where the
+// cursor is. Here it says what the column holds, or, quietly, only the
+// cell's own words.
 void TForm1::followCursor(bool Quietly) {
     focusWaits = false;
     focusCursorCell(ColumnWords(cursorCol), Quietly);
 }
 
-void TForm1::focusCursorCell(const std::string& Words, bool Quietly) {
-    const std::int32_t row = std::min(LandingRow(cursorCol), ROW_COUNT);
-    FocusAccessibleCell(Handle(), ROW_COUNT - row, cursorCol - 1, Words, Quietly);
+// A turn, an ending or a new game moves the focus and tells a line. A reader
+// speaks every move of its focus, and whatever it speaks next cuts that
+// off: while one listens, the move waits for the next line said and says it
+// after the cell's own words, in one go. Otherwise it is made at once,
+// quietly.
+void TForm1::focusWithNextLine() {
+    if (ScreenReaderListens())
+        focusWaits = true;
+    else
+        followCursor(true);
 }
 
-// A line goes out as a notification, or as the words of the focus move that
-// waited for it.
-void TForm1::sayLine(const std::string& Line) {
-    if (!focusWaits) {
-        Announce(Handle(), Line);
-        return;
+std::int32_t TForm1::cursorCellRow() const {
+    return std::min(LandingRow(cursorCol), ROW_COUNT);
+}
+
+bool TForm1::focusCursorCell(const std::string& Words, bool Quietly) {
+    return FocusAccessibleCell(Handle(), ROW_COUNT - cursorCellRow(), cursorCol - 1, Words,
+                               Quietly);
+}
+
+// A line goes out as the words of the focus move that waited for it; or, when
+// nothing waits or the focus stayed on its cell (which a reader does not read
+// again), as a notification, the focus quietly on the cursor's cell. Returns
+// all that a reader hears.
+std::string TForm1::sayLine(const std::string& Line) {
+    if (focusWaits) {
+        if (focusCursorCell(Line, false)) {
+            focusWaits = false;
+            return CellWords(cursorCol, cursorCellRow()) + " " + Line;
+        }
+        followCursor(true);
     }
-    focusWaits = false;
-    focusCursorCell(Line, false);
+    Announce(Handle(), Line);
+    return Line;
 }
 
 void TForm1::DrawCells() {

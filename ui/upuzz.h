@@ -69,17 +69,19 @@ private:
     void endGame(const char* Banner, TCue Cue, const std::string& Line);
     void moveCursor(std::int32_t Col);
     void followCursor(bool Quietly = false);
-    void focusCursorCell(const std::string& Words, bool Quietly);
+    void focusWithNextLine();
+    std::int32_t cursorCellRow() const;
+    bool focusCursorCell(const std::string& Words, bool Quietly);
     // A line for screen readers that answers what the person did, and one
     // of the game's own accord (ui/told_lines.h).
     void tell(const std::string& Line);
     void follow(const std::string& Line);
     void sayWhenDue();
 
-    void sayLine(const std::string& Line);
+    std::string sayLine(const std::string& Line);
 
-    TToldLines toldLines{[this](const std::string& line) { sayLine(line); }};
-    bool focusWaits = false;          // the focus moves with the next line said (endGame)
+    TToldLines toldLines{[this](const std::string& line) { return sayLine(line); }};
+    bool focusWaits = false;          // the focus moves with the next line said
     TTimer* toldLinesTimer = nullptr; // says what waits in toldLines when it is due
     std::string lastTurnLine;         // for the key that repeats it
 

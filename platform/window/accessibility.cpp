@@ -256,18 +256,20 @@ public:
     }
 };
 
-// The focused cell, told to readers as the focus.
-void tellFocusedCell(HWND__& window) {
+// The focused cell, told to readers as the focus; whether one was told.
+bool tellFocusedCell(HWND__& window) {
     const TClientAccessibility* state = window.Accessibility;
     if (state == nullptr || state->FocusRow < 0 || !QAccessible::isActive())
-        return;
+        return false;
     auto* grid =
         dynamic_cast<TGridAccessible*>(QAccessible::queryAccessibleInterface(window.Client));
-    if (QAccessibleInterface* cell =
-            grid != nullptr ? grid->cellAt(state->FocusRow, state->FocusColumn) : nullptr) {
-        QAccessibleEvent focus(cell, QAccessible::Focus);
-        QAccessible::updateAccessibility(&focus);
-    }
+    QAccessibleInterface* cell =
+        grid != nullptr ? grid->cellAt(state->FocusRow, state->FocusColumn) : nullptr;
+    if (cell == nullptr)
+        return false;
+    QAccessibleEvent focus(cell, QAccessible::Focus);
+    QAccessible::updateAccessibility(&focus);
+    return true;
 }
 
 // A window's focus as a reader follows it: the greeting goes with the first
@@ -358,15 +360,15 @@ void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
     state.ReadingOrder.assign(Controls.begin(), Controls.end());
 }
 
-void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
+bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
     HWND__* window = FindWindowHandle(Window);
     TClientAccessibility* state = window != nullptr ? window->Accessibility : nullptr;
     if (state == nullptr || !state->HasGrid)
-        return;
+        return false;
     const QString words = text(Words);
     if (state->FocusRow == Row && state->FocusColumn == Column && state->FocusWords == words &&
         state->FocusQuiet == Quietly)
-        return;
+        return false;
     const bool moved = state->FocusRow != Row || state->FocusColumn != Column;
     state->FocusRow = Row;
     state->FocusColumn = Column;
@@ -374,8 +376,7 @@ void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bo
     state->FocusQuiet = Quietly;
     // A reader reads a focused object once, as its focus lands there: new
     // words on the cell it is on reach it with the next move.
-    if (moved)
-        tellFocusedCell(*window);
+    return moved && tellFocusedCell(*window);
 }
 
 void SetAccessibleGreeting(HWND Window, const std::string& Text) {

@@ -46,7 +46,9 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid);
 // explains: the reader's focus still lands on the cell, but the cell says
 // only its own words, which the line cuts short (a reader speaks every move
 // of its focus, and each thing it speaks interrupts the one before).
-void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly = false);
+// Returns whether a reader was told: the focus moved to another cell while
+// one listens. It then hears the cell's words, then Words, as one.
+bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly = false);
 
 // What a screen reader reads with the window, after its name; nothing on
 // the screen shows it.

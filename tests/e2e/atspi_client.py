@@ -14,6 +14,7 @@ import warnings
 
 from xsession import AccessibilityBus, XSession
 
+
 class AtspiTestCase(unittest.TestCase):
     EVENTS = ("object:state-changed:showing",)
     # Generous: a loaded machine may be slow to start a program or play a

@@ -104,21 +104,25 @@ TURN = "You played column %1, row %2. I played column %3, row %4."
 class InLanguages(AtspiTestCase):
     """One X session and accessibility bus, the program started in it once
     for each language."""
+    EVENTS = ("object:state-changed:showing", "focus:")
 
     @classmethod
     def hear(cls, event):
-        """Keeps the notifications that show, as (time, words), and the
-        menus that show."""
-        if event.detail1 != 1:
+        """Keeps the lines told, as (time, words): the notifications that
+        show and the words a focus move says after its cell; and the menus
+        that show."""
+        focus = event.type.startswith("focus")
+        if not focus and event.detail1 != 1:
             return
         try:
             role = event.source.getRoleName()
+            words = event.source.description if focus else event.source.name
         except cls.glib.Error:
             return
-        if role == "popup menu":
+        if role == "popup menu" and not focus:
             cls.menus.append(event.source)
-        elif role == "notification":
-            cls.heard.append((time.monotonic(), event.source.name))
+        elif role == "notification" or (focus and words):
+            cls.heard.append((time.monotonic(), words))
 
     def frame(self, app, name):
         return next((w for w in app if w is not None and w.name == name), None)

@@ -205,15 +205,15 @@ class WithOrca(unittest.TestCase):
 
     def turn(self, key):
         """Types a key that plays a turn; returns the delay from the key and
-        the line told, what was said from the key up to it, and the time of
-        day Orca said the line."""
+        the line told, what was said from the key up to it as (delay, text),
+        and the time of day Orca said the line."""
         sent = self.key(key)
         at, line = self.orca.wait_for(
             lambda: next(((t, text) for t, text, raw in self.orca.said
                           if since(sent, t) >= 0 and PLAYED.search(text)), None),
             f"the line after {key}")
         delay = since(sent, at)
-        return delay, line, [text for d, text in self.orca.between(sent) if d <= delay], at
+        return delay, line, [(d, text) for d, text in self.orca.between(sent) if d <= delay], at
 
     def test_2b_the_reading_keys_before_any_turn(self):
         # The cursor is on column 6, where test 2 left it.
@@ -254,7 +254,7 @@ class WithOrca(unittest.TestCase):
 
     def test_3_turns_fill_a_column_and_a_press_there_is_a_draw_heard_in_the_pause(self):
         self.cursor([("Home", 1)])
-        unsaid = []
+        unsaid, cut = [], []
         overlaps = []
         while len(self.board[0]) < 6:
             delay, line, said, at = self.turn("Return")
@@ -269,16 +269,21 @@ class WithOrca(unittest.TestCase):
             self.assertEqual(plain(line),
                              plain(f"You played column 1, row {person_row}. I played column "
                                    f"{computer}, row {computer_row}.{filled}"))
-            # The focus follows the landing cell of the column played
-            # quietly: the column's line is not said over the turn's.
+            # The focus moves to the landing cell of the column played with
+            # the turn's line as its words: the column's line is not said.
             words = column_words(1, self.board[0])
-            if any(words in text for text in said[:-1]):
+            if any(words in text for d, text in said[:-1]):
                 unsaid.append((words, said))
+            # The move's cell is said with the line, in one presentation,
+            # not apart before a line of its own (a notification), which
+            # cuts it off.
+            if line.startswith("notification") and any(CELL.search(t) for d, t in said[:-1]):
+                cut.append(said)
             # Heard whole: nothing begins while it is said.
             over = self.heard_whole(at, line)
             if over:
                 overlaps.append((line, over))
-            print(f"turn: {' | '.join(said)}; then for {time_to_say(line):.1f} s: "
+            print(f"turn: {' | '.join(text for d, text in said)}; then for {time_to_say(line):.1f} s: "
                   f"{over or 'nothing'}", file=sys.stderr)
         said = self.cursor([("Right", 2), ("Left", 1), ("Right", 2)])
         self.assertIn("Column 1 is full.", " ".join(said[1]))
@@ -292,6 +297,8 @@ class WithOrca(unittest.TestCase):
         self.board[:] = [""] * 7
         with self.subTest("no column line over a turn's"):
             self.assertEqual(unsaid, [])
+        with self.subTest("no cell cut off by a turn's line"):
+            self.assertEqual(cut, [])
         with self.subTest("the draw heard in the pause, before the new game"):
             self.assertLess(delay, new_game, draw)
 

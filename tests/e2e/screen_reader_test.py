@@ -90,9 +90,10 @@ class ScreenReader(AtspiTestCase):
 
     @classmethod
     def hear(cls, event):
-        """Keeps (time, kind, role, name) of what a screen reader would speak:
-        notifications that show, and focus moves; and the menus that show
-        (a popup is not among the program's windows)."""
+        """Keeps (time, kind, role, name, words) of what a screen reader
+        would speak: notifications that show, and focus moves with the words
+        they say after the object's name (its description); and the menus
+        that show (a popup is not among the program's windows)."""
         if event.type.startswith("object") and event.detail1 != 1:
             return
         try:
@@ -101,9 +102,10 @@ class ScreenReader(AtspiTestCase):
             return  # gone already
         if role == "popup menu" and event.type.startswith("object"):
             cls.menus.append(event.source)
-        if event.type.startswith("focus") or role == "notification":
-            cls.heard.append((time.monotonic(), event.type.split(":")[0], role,
-                              event.source.name))
+        kind = event.type.split(":")[0]
+        if kind == "focus" or role == "notification":
+            words = event.source.description if kind == "focus" else ""
+            cls.heard.append((time.monotonic(), kind, role, event.source.name, words))
 
     def frame(self, caption):
         for window in self.app:
@@ -137,7 +139,8 @@ class ScreenReader(AtspiTestCase):
         """Each column bottom to top, as the cells' words say: G, Y or ..
         Checks that each cell's words name the place it has on the screen
         (one numbering: rows from the bottom), focused or not, and the
-        focused cell's column line (its description) against its cells."""
+        focused cell's description: its column line, checked against its
+        cells, or the last line told, which the focus's move said."""
         board = self.board()
         board_box = board.queryComponent().getExtents(self.pyatspi.DESKTOP_COORDS)
         cells = self.board_cells()
@@ -152,7 +155,9 @@ class ScreenReader(AtspiTestCase):
             if cell.description:
                 self.assertTrue(cell.getState().contains(self.pyatspi.STATE_FOCUSED), cell.name)
                 line = LANDS.fullmatch(cell.description) or FULL.fullmatch(cell.description)
-                self.assertIsNotNone(line, cell.description)
+                if line is None:
+                    self.assertEqual(cell.description, self.lines_after(0)[-1], cell.name)
+                    continue
                 self.assertEqual(int(line[1]), col, cell.description)
                 lines[col] = cell.description
                 if line.re is LANDS:
@@ -178,9 +183,24 @@ class ScreenReader(AtspiTestCase):
         self.wait_for(lambda: (lambda cell: cell is not None and cell.name == words)(
             self.focused()), f"{what}: the focus on '{words}'")
 
+    @staticmethod
+    def told(kind, role, name, words):
+        """The line a reader hears from an event, if it tells one: a
+        notification, or the words a focus move says after its cell (a
+        turn's line, an ending's, "New game."), not the cursor's column."""
+        if role == "notification":
+            return name
+        if kind == "focus" and words and not (LANDS.fullmatch(words) or FULL.fullmatch(words)):
+            return words
+        return None
+
+    def told_after(self, start):
+        """(time, line) of each line told from start."""
+        return [(at, line) for at, *event in self.heard
+                if at >= start and (line := self.told(*event)) is not None]
+
     def lines_after(self, start):
-        return [name for at, kind, role, name in self.heard
-                if role == "notification" and at >= start]
+        return [line for at, line in self.told_after(start)]
 
     def wait_for_lines(self, start, count, what):
         return self.wait_for(lambda: (lambda lines: lines if len(lines) >= count else None)(
@@ -257,17 +277,21 @@ class ScreenReader(AtspiTestCase):
         start = time.monotonic()
         self.key("Right")
         self.wait_for(lambda: any(kind == "focus" and name == "column 5, row 1, empty"
-                                  for at, kind, role, name in self.heard if at >= start),
+                                  for at, kind, role, name, words in self.heard if at >= start),
                       "the cursor's cell focused")
         self.assertEqual(self.focused().description, column_words(5, ""))
         self.x.wait_for(lambda: self.cursor_line(5) == LIME, "the cursor on the screen")
         for turn in range(4):
+            before = board
             line, board = self.play(["1"], board)
             self.assertRegex(line, r"^You played column 1, row \d\. I played column \d, row \d\.")
         self.assertNotIn(".", board[0], "column 1 is full")
-        # Moved there quietly by the turn: its own words, no column line.
+        # Moved there by the turn, with the turn's line as its words, no
+        # column line; unless the turn left the focus on the column's top
+        # cell, where it was, and told its line apart.
+        moved = before[0].count(".") != 1
         self.assertEqual((self.focused().name, self.focused().description),
-                         (landing_words(1, board[0]), ""))
+                         (landing_words(1, board[0]), line if moved else ""))
         self.assertTrue(fits(self.cells(), board))
 
         # In the pause after the ending, keypad Enter is a reader's own key:
@@ -291,13 +315,12 @@ class ScreenReader(AtspiTestCase):
             # landing cell on the cleared board, its words "New game.", so
             # that the move does not cut the ending's line off.
             new_at = self.wait_for(
-                lambda: next((at for at, kind, role, name in self.heard if at >= start and
+                lambda: next((at for at, kind, role, name, words in self.heard if at >= start and
                               kind == "focus" and name == "column 1, row 1, empty"), None),
                 "the new game")
         finally:
             self.pyatspi.Registry.deregisterKeystrokeListener(reader)
-        (draw_at, draw), = [(at, name) for at, kind, role, name in self.heard
-                            if role == "notification" and at >= start][:1]
+        (draw_at, draw), = self.told_after(start)[:1]
         self.assertEqual(draw, "Column 1 is full. Draw.")
         self.assertEqual(self.focused().description, "New game.")
         # In order: the ending, keypad Enter typed in the pause, the new game.
@@ -309,7 +332,7 @@ class ScreenReader(AtspiTestCase):
         # Whatever the pause held back has been played before a key typed now.
         self.key("Home")
         self.wait_focus(1, ["......"] * 7, "the cursor in the new game")
-        self.assertEqual(self.lines_after(new_at), [], "a turn from the reader's key")
+        self.assertEqual(self.lines_after(new_at), ["New game."], "a turn from the reader's key")
         self.assertEqual(self.cells(), ["......"] * 7)
         self.assertEqual(self.x.wait_for(lambda: self.shows(["......"] * 7), "an empty board"),
                          True)
@@ -351,7 +374,7 @@ class ScreenReader(AtspiTestCase):
         # Told as it opens: the focus goes to its first entry.
         self.wait_for(lambda: any(kind == "focus" and role == "menu item" and
                                   name == "About Quadrel 4"
-                                  for at, kind, role, name in self.heard if at >= start),
+                                  for at, kind, role, name, _ in self.heard if at >= start),
                       "the menu's first entry focused")
         items = {item.name: item for item in popup if item.getRoleName() == "menu item"}
         self.assertEqual(list(items)[0], "About Quadrel 4")
@@ -410,7 +433,8 @@ class ScreenReader(AtspiTestCase):
         self.key("Escape")
         self.x.wait_for(lambda: self.x.find_window(ABOUT_CAPTION) is None, "the dialog gone")
         self.wait_for(lambda: any(kind == "focus" and CELL.fullmatch(name or "")
-                                  for at, kind, role, name in self.heard if at >= start),
+                                  for at, kind, role, name, words in self.heard
+                                  if at >= start),
                       "the board's cell focused again")
         self.assertIsNone(self.game.program.poll(), "Escape is no disagreeing")
         start = time.monotonic()

@@ -344,8 +344,8 @@ TEST_F(Keys, TheBoardIsCellsInWordsWithTheCursorsLandingCellFocused) {
 
     // After a turn, whether a digit's or the cursor's, the focus is on the
     // played column's new landing cell. The computer replies in column 3
-    // both times. The move is quiet: the turn's line says it, and the cell
-    // only its own words.
+    // both times. With no reader listening the move is quiet: the turn's
+    // line says it, and the cell only its own words.
     Key(Qt::Key_2);
     ASSERT_EQ(Board, BoardOf({"G", "G", "Y", "GYG", "", "GYGYGY"})) << BoardText(Board);
     EXPECT_EQ(Focused(board), Cell(board, 2, 2));

@@ -20,7 +20,11 @@ const std::string TURN = "You played column 4, row 1. I played column 3, row 1."
 struct Told : testing::Test {
     TToldLines::TTime clock{};
     TLines said;
-    TToldLines lines{[this](const std::string& line) { said.push_back(line); },
+    std::string cellWords; // said before a line, as a focus move's words
+    TToldLines lines{[this](const std::string& line) {
+                         said.push_back(line);
+                         return cellWords.empty() ? line : cellWords + " " + line;
+                     },
                      [this] { return clock; }};
 
     void After(std::chrono::milliseconds wait) {
@@ -42,6 +46,18 @@ TEST_F(Told, TheGamesOwnLineWaitsUntilTheOneBeforeItHasBeenHeard) {
     After(2s);
     EXPECT_EQ(said, (TLines{ENDING, "New game."}));
     EXPECT_FALSE(lines.Due().has_value());
+}
+
+// Said as a focus move's words, the ending is heard after the cell's own:
+// "New game." waits for both.
+TEST_F(Told, WhatTheReaderSaysWithALineCountsInTheTimeItTakes) {
+    cellWords = "column 4, row 3, empty."; // 5 words
+    lines.Answer(ENDING);
+    cellWords.clear();
+    After(3s);
+    lines.Follow("New game.");
+    ASSERT_TRUE(lines.Due().has_value());
+    EXPECT_EQ(*lines.Due() - clock, (5 + 24 + 1) * 333ms - 3s);
 }
 
 // A key typed in the pause plays right after it: its line carries "New
