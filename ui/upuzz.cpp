@@ -323,7 +323,8 @@ void TForm1::moveCursor(std::int32_t Col) {
 // cell's own words.
 void TForm1::followCursor(bool Quietly) {
     focusWaits = false;
-    focusCursorCell(ColumnWords(cursorCol), Quietly);
+    FocusAccessibleCell(Handle(), ROW_COUNT - cursorCellRow(), cursorCol - 1,
+                        ColumnWords(cursorCol), Quietly);
 }
 
 // A turn, an ending or a new game moves the focus and tells a line. A reader
@@ -342,18 +343,14 @@ std::int32_t TForm1::cursorCellRow() const {
     return std::min(LandingRow(cursorCol), ROW_COUNT);
 }
 
-bool TForm1::focusCursorCell(const std::string& Words, bool Quietly) {
-    return FocusAccessibleCell(Handle(), ROW_COUNT - cursorCellRow(), cursorCol - 1, Words,
-                               Quietly);
-}
-
 // A line goes out as the words of the focus move that waited for it; or, when
 // nothing waits or the focus stayed on its cell (which a reader does not read
 // again), as a notification, the focus quietly on the cursor's cell. Returns
 // all that a reader hears.
 std::string TForm1::sayLine(const std::string& Line) {
     if (focusWaits) {
-        if (focusCursorCell(Line, false)) {
+        if (FocusAccessibleCellSaying(Handle(), ROW_COUNT - cursorCellRow(), cursorCol - 1,
+                                      Line)) {
             focusWaits = false;
             return CellWords(cursorCol, cursorCellRow()) + " " + Line;
         }

@@ -71,7 +71,6 @@ private:
     void followCursor(bool Quietly = false);
     void focusWithNextLine();
     std::int32_t cursorCellRow() const;
-    bool focusCursorCell(const std::string& Words, bool Quietly);
     // A line for screen readers that answers what the person did, and one
     // of the game's own accord (ui/told_lines.h).
     void tell(const std::string& Line);

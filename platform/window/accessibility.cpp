@@ -38,9 +38,11 @@ public:
     TAccessibleGrid Grid;
     int FocusRow = -1;
     int FocusColumn = -1;
-    // The focused cell's description; not said after a quiet move.
+    // The focused cell's description; not said after a quiet move, nor, once
+    // said with its move, when a reader comes back to the cell.
     QString FocusWords;
     bool FocusQuiet = false;
+    bool FocusWordsOnce = false;
     std::vector<QPointer<QWidget>> ReadingOrder;
 };
 
@@ -299,7 +301,11 @@ public:
         Greeting = false;
     }
     void TellCellSoon() {
-        QTimer::singleShot(0, this, [this] { tellFocusedCell(window); });
+        QTimer::singleShot(0, this, [this] {
+            if (TClientAccessibility* state = window.Accessibility; state && state->FocusWordsOnce)
+                state->FocusQuiet = true;
+            tellFocusedCell(window);
+        });
     }
 
 private:
@@ -360,23 +366,37 @@ void SetReadingOrder(QWidget& Client, const std::vector<QWidget*>& Controls) {
     state.ReadingOrder.assign(Controls.begin(), Controls.end());
 }
 
-bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
+namespace {
+
+bool focusCell(HWND Window, int Row, int Column, const std::string& Words, bool Quietly,
+               bool Once) {
     HWND__* window = FindWindowHandle(Window);
     TClientAccessibility* state = window != nullptr ? window->Accessibility : nullptr;
     if (state == nullptr || !state->HasGrid)
         return false;
     const QString words = text(Words);
     if (state->FocusRow == Row && state->FocusColumn == Column && state->FocusWords == words &&
-        state->FocusQuiet == Quietly)
+        state->FocusQuiet == Quietly && state->FocusWordsOnce == Once)
         return false;
     const bool moved = state->FocusRow != Row || state->FocusColumn != Column;
     state->FocusRow = Row;
     state->FocusColumn = Column;
     state->FocusWords = words;
     state->FocusQuiet = Quietly;
+    state->FocusWordsOnce = Once;
     // A reader reads a focused object once, as its focus lands there: new
     // words on the cell it is on reach it with the next move.
     return moved && tellFocusedCell(*window);
+}
+
+} // namespace
+
+bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
+    return focusCell(Window, Row, Column, Words, Quietly, false);
+}
+
+bool FocusAccessibleCellSaying(HWND Window, int Row, int Column, std::string Line) {
+    return focusCell(Window, Row, Column, Line, false, true);
 }
 
 void SetAccessibleGreeting(HWND Window, const std::string& Text) {
@@ -392,9 +412,51 @@ void SetAccessibleDialog(HWND Window) {
         window->Frame->setProperty(DIALOG_PROPERTY, true);
 }
 
+namespace {
+
+// What readers are told while a popup menu is open, less one thing: the
+// toolkit tells them that the menu's window became active again (the popup
+// takes the keyboard, then the window has it back), and a reader says the
+// window's name over the menu's first entry, as if the menu had closed.
+QAccessible::UpdateHandler toldBeforeTheMenu = nullptr;
+
+bool isFrameActivation(QAccessibleEvent& event) {
+    if (event.type() != QAccessible::StateChanged ||
+        !static_cast<QAccessibleStateChangeEvent&>(event).changedStates().active)
+        return false;
+    return FrameOf(event.object()) != nullptr;
+}
+
+void tellWhileMenuOpen(QAccessibleEvent* event) {
+    if (isFrameActivation(*event))
+        return;
+    if (toldBeforeTheMenu != nullptr) {
+        toldBeforeTheMenu(event);
+        return;
+    }
+    // No handler before: the toolkit's own way, which runs when none is set.
+    QAccessible::installUpdateHandler(nullptr);
+    QAccessible::updateAccessibility(event);
+    QAccessible::installUpdateHandler(&tellWhileMenuOpen);
+}
+
+void holdFrameActivationWhileOpen(QMenu& menu) {
+    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&tellWhileMenuOpen);
+    if (before == &tellWhileMenuOpen)
+        return; // another menu's, still open
+    toldBeforeTheMenu = before;
+    QObject::connect(&menu, &QMenu::aboutToHide, [] {
+        QAccessible::installUpdateHandler(toldBeforeTheMenu);
+        toldBeforeTheMenu = nullptr;
+    });
+}
+
+} // namespace
+
 void TellMenuOpened(QMenu& Menu) {
     if (!QAccessible::isActive())
         return;
+    holdFrameActivationWhileOpen(Menu);
     // Closed, the menu leaves the reader on the window's focused cell.
     QWidget* owner = Menu.parentWidget() != nullptr ? Menu.parentWidget()->window() : nullptr;
     if (auto* watch = owner != nullptr

@@ -50,6 +50,11 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid);
 // one listens. It then hears the cell's words, then Words, as one.
 bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly = false);
 
+// The same, with Line said with the move only: a reader that comes back to
+// the cell later (the window focused again, a menu closed) hears the cell's
+// own words, as after a quiet move.
+bool FocusAccessibleCellSaying(HWND Window, int Row, int Column, std::string Line);
+
 // What a screen reader reads with the window, after its name; nothing on
 // the screen shows it.
 void SetAccessibleDescription(HWND Window, const std::string& Text);

@@ -384,6 +384,7 @@ class WithOrca(unittest.TestCase):
                          None), "the last item")
         said = [text for _, text in self.orca.between(opened, sent)]
         closed = self.key("Escape")
+        while_open = [text for _, text in self.orca.between(opened, closed)]
         # Closed, the reader is back on the cursor's cell.
         self.orca.wait_for(lambda: any(CELL.search(text) for _, text in self.orca.between(closed)),
                            "the cursor's cell again")
@@ -392,7 +393,11 @@ class WithOrca(unittest.TestCase):
         self.assertNotIn("\t", item)
         self.assertTrue(any(text.startswith("About Quadrel 4") for text in said), said)
         with self.subTest("nothing of the window while the menu is open"):
-            self.assertFalse([t for t in said if GREETING in t or "Keys:" in t], said)
+            self.assertFalse([t for t in while_open if GREETING in t or "Keys:" in t
+                              or CAPTION in t], while_open)
+        with self.subTest("back on the cell, the last turn not said again"):
+            back = [t for _, t in self.orca.between(closed)]
+            self.assertFalse([t for t in back if PLAYED.search(t)], back)
 
     def test_5b_the_about_dialog_from_the_keyboard(self):
         opened = self.key("shift+F10")

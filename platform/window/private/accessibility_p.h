@@ -20,7 +20,10 @@ QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 
 // While a screen reader listens, a menu that just opened has its first entry
 // it can choose active and focused, as a menu opened from the keyboard has:
-// a reader says nothing of a menu until an entry of it has the focus.
+// a reader says nothing of a menu until an entry of it has the focus. While
+// it is open, readers are not told that its window became active again (the
+// toolkit tells them as the popup takes the keyboard), which they would
+// answer with the window's name over the entry.
 void TellMenuOpened(QMenu& Menu);
 
 // A screen reader's questions, and its answer to each key, reach this thread

@@ -194,4 +194,36 @@ TEST_F(Accessible, EachLineToldIsANotificationOfItsOwnAndTheLastEightAreKept) {
                                               "line 8", "line 9", "line 10"}));
 }
 
+// The focused cell says the words it was given after its own; a line said
+// with a move is that move's only: a reader that comes back to the cell
+// when the window has the focus again hears the cell alone.
+TEST_F(Accessible, WordsSaidWithAMoveAreNotSaidAgainWhenTheReaderComesBack) {
+    SetAccessibleGrid(form->Handle(),
+                      {"Grid", 1, 2, [](int, int column) { return TCellRect{column * 10, 0, 10, 10}; },
+                       [](int, int column) { return "cell " + std::to_string(column); }});
+    form->Show();
+    const auto description = [&](int column) {
+        return Client()->child(column)->text(QAccessible::Description).toStdString();
+    };
+    const auto comeBack = [&] {
+        QEvent activate(QEvent::WindowActivate);
+        QCoreApplication::sendEvent(form->Handle()->Frame, &activate);
+        QCoreApplication::processEvents();
+    };
+    FocusAccessibleCell(form->Handle(), 0, 0, "what the column holds");
+    EXPECT_EQ(description(0), "what the column holds");
+    comeBack();
+    EXPECT_EQ(description(0), "what the column holds") << "kept";
+
+    FocusAccessibleCellSaying(form->Handle(), 0, 1, "a turn's line");
+    EXPECT_EQ(Client()->child(1)->text(QAccessible::Name), "cell 1");
+    EXPECT_EQ(description(1), "a turn's line");
+    EXPECT_EQ(description(0), "") << "only the focused cell";
+    comeBack();
+    EXPECT_EQ(description(1), "");
+
+    FocusAccessibleCell(form->Handle(), 0, 1, "what the column holds");
+    EXPECT_EQ(description(1), "what the column holds") << "new words, said again";
+}
+
 } // namespace
