@@ -418,6 +418,7 @@ namespace {
 // toolkit tells them that the menu's window became active again (the popup
 // takes the keyboard, then the window has it back), and a reader says the
 // window's name over the menu's first entry, as if the menu had closed.
+bool holding = false;
 QAccessible::UpdateHandler toldBeforeTheMenu = nullptr;
 
 bool isFrameActivation(QAccessibleEvent& event) {
@@ -437,18 +438,26 @@ void tellWhileMenuOpen(QAccessibleEvent* event) {
     // No handler before: the toolkit's own way, which runs when none is set.
     QAccessible::installUpdateHandler(nullptr);
     QAccessible::updateAccessibility(event);
-    QAccessible::installUpdateHandler(&tellWhileMenuOpen);
+    if (holding)
+        QAccessible::installUpdateHandler(&tellWhileMenuOpen);
 }
 
+void stopHoldingFrameActivation() {
+    if (!holding)
+        return;
+    holding = false;
+    QAccessible::installUpdateHandler(toldBeforeTheMenu);
+    toldBeforeTheMenu = nullptr;
+}
+
+// Until the menu hides, or goes without hiding (its window closed under it).
 void holdFrameActivationWhileOpen(QMenu& menu) {
-    QAccessible::UpdateHandler before = QAccessible::installUpdateHandler(&tellWhileMenuOpen);
-    if (before == &tellWhileMenuOpen)
-        return; // another menu's, still open
-    toldBeforeTheMenu = before;
-    QObject::connect(&menu, &QMenu::aboutToHide, [] {
-        QAccessible::installUpdateHandler(toldBeforeTheMenu);
-        toldBeforeTheMenu = nullptr;
-    });
+    if (!holding) {
+        toldBeforeTheMenu = QAccessible::installUpdateHandler(&tellWhileMenuOpen);
+        holding = true;
+    }
+    QObject::connect(&menu, &QMenu::aboutToHide, &stopHoldingFrameActivation);
+    QObject::connect(&menu, &QObject::destroyed, &stopHoldingFrameActivation);
 }
 
 } // namespace
