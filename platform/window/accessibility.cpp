@@ -412,60 +412,10 @@ void SetAccessibleDialog(HWND Window) {
         window->Frame->setProperty(DIALOG_PROPERTY, true);
 }
 
-namespace {
-
-// What readers are told while a popup menu is open, less one thing: the
-// toolkit tells them that the menu's window became active again (the popup
-// takes the keyboard, then the window has it back), and a reader says the
-// window's name over the menu's first entry, as if the menu had closed.
-bool holding = false;
-QAccessible::UpdateHandler toldBeforeTheMenu = nullptr;
-
-bool isFrameActivation(QAccessibleEvent& event) {
-    if (event.type() != QAccessible::StateChanged ||
-        !static_cast<QAccessibleStateChangeEvent&>(event).changedStates().active)
-        return false;
-    return FrameOf(event.object()) != nullptr;
-}
-
-void tellWhileMenuOpen(QAccessibleEvent* event) {
-    if (isFrameActivation(*event))
-        return;
-    if (toldBeforeTheMenu != nullptr) {
-        toldBeforeTheMenu(event);
-        return;
-    }
-    // No handler before: the toolkit's own way, which runs when none is set.
-    QAccessible::installUpdateHandler(nullptr);
-    QAccessible::updateAccessibility(event);
-    if (holding)
-        QAccessible::installUpdateHandler(&tellWhileMenuOpen);
-}
-
-void stopHoldingFrameActivation() {
-    if (!holding)
-        return;
-    holding = false;
-    QAccessible::installUpdateHandler(toldBeforeTheMenu);
-    toldBeforeTheMenu = nullptr;
-}
-
-// Until the menu hides, or goes without hiding (its window closed under it).
-void holdFrameActivationWhileOpen(QMenu& menu) {
-    if (!holding) {
-        toldBeforeTheMenu = QAccessible::installUpdateHandler(&tellWhileMenuOpen);
-        holding = true;
-    }
-    QObject::connect(&menu, &QMenu::aboutToHide, &stopHoldingFrameActivation);
-    QObject::connect(&menu, &QObject::destroyed, &stopHoldingFrameActivation);
-}
-
-} // namespace
-
 void TellMenuOpened(QMenu& Menu) {
     if (!QAccessible::isActive())
         return;
-    holdFrameActivationWhileOpen(Menu);
+    HoldWindowActivationNews(Menu);
     // Closed, the menu leaves the reader on the window's focused cell.
     QWidget* owner = Menu.parentWidget() != nullptr ? Menu.parentWidget()->window() : nullptr;
     if (auto* watch = owner != nullptr

@@ -21,10 +21,14 @@ QAccessibleInterface* NewFrameAccessible(TFrameWidget& Frame);
 // While a screen reader listens, a menu that just opened has its first entry
 // it can choose active and focused, as a menu opened from the keyboard has:
 // a reader says nothing of a menu until an entry of it has the focus. While
-// it is open, readers are not told that its window became active again (the
-// toolkit tells them as the popup takes the keyboard), which they would
-// answer with the window's name over the entry.
+// it is open, readers are not told that its window became active again
+// (HoldWindowActivationNews).
 void TellMenuOpened(QMenu& Menu);
+
+// Until Menu hides or goes, readers are not told that a window became active
+// (the toolkit tells them so as the popup takes the keyboard): they would
+// answer with the window's name over the menu's entry, as if it had closed.
+void HoldWindowActivationNews(QMenu& Menu);
 
 // A screen reader's questions, and its answer to each key, reach this thread
 // as queued calls: a wait lets them run, and the reader's bridge sees keys
