@@ -194,6 +194,14 @@ void reportLaunch(benchmark::State& state, int program) {
         state.counters["vs_english"] = round[GAME_DE].Seconds / round[GAME].Seconds;
 }
 
+// Each launch is one repetition, timed by hand.
+void asLaunches(benchmark::internal::Benchmark* launches) {
+    launches->Iterations(1)
+        ->Repetitions(STARTUP_ROUNDS)
+        ->UseManualTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_StartupBareWindow(benchmark::State& state) {
     reportLaunch(state, BARE);
 }
@@ -203,39 +211,19 @@ void BM_StartupFloor(benchmark::State& state) {
 void BM_StartupToBoard(benchmark::State& state) {
     reportLaunch(state, GAME);
 }
-BENCHMARK(BM_StartupBareWindow)
-    ->Iterations(1)
-    ->Repetitions(STARTUP_ROUNDS)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupFloor)
-    ->Iterations(1)
-    ->Repetitions(STARTUP_ROUNDS)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 void BM_StartupToBoardInGerman(benchmark::State& state) {
     reportLaunch(state, GAME_DE);
 }
 void BM_StartupToBoardBefore(benchmark::State& state) {
     reportLaunch(state, BEFORE);
 }
-BENCHMARK(BM_StartupToBoard)
-    ->Iterations(1)
-    ->Repetitions(STARTUP_ROUNDS)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupToBoardInGerman)
-    ->Iterations(1)
-    ->Repetitions(STARTUP_ROUNDS)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_StartupToBoardBefore)
-    ->Iterations(1)
-    ->Repetitions(STARTUP_ROUNDS)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartupBareWindow)->Apply(asLaunches);
+BENCHMARK(BM_StartupFloor)->Apply(asLaunches);
+BENCHMARK(BM_StartupToBoard)->Apply(asLaunches);
+BENCHMARK(BM_StartupToBoardInGerman)->Apply(asLaunches);
+BENCHMARK(BM_StartupToBoardBefore)->Apply(asLaunches);
 
-// Resident memory three seconds after start, the three programs in turn.
+// Resident memory three seconds after start, the programs in turn.
 void BM_ResidentAfterThreeSeconds(benchmark::State& state) {
     static int round = 0;
     double resident[PROGRAMS] = {};

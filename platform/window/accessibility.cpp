@@ -391,8 +391,8 @@ bool focusCell(HWND Window, int Row, int Column, const std::string& Words, bool 
 
 } // namespace
 
-bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
-    return focusCell(Window, Row, Column, Words, Quietly, false);
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly) {
+    focusCell(Window, Row, Column, Words, Quietly, false);
 }
 
 bool FocusAccessibleCellSaying(HWND Window, int Row, int Column, std::string Line) {

@@ -46,13 +46,13 @@ void SetAccessibleGrid(HWND Window, TAccessibleGrid Grid);
 // explains: the reader's focus still lands on the cell, but the cell says
 // only its own words, which the line cuts short (a reader speaks every move
 // of its focus, and each thing it speaks interrupts the one before).
-// Returns whether a reader was told: the focus moved to another cell while
-// one listens. It then hears the cell's words, then Words, as one.
-bool FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly = false);
+void FocusAccessibleCell(HWND Window, int Row, int Column, std::string Words, bool Quietly = false);
 
 // The same, with Line said with the move only: a reader that comes back to
 // the cell later (the window focused again, a menu closed) hears the cell's
-// own words, as after a quiet move.
+// own words, as after a quiet move. Returns whether a reader was told: the
+// focus moved to another cell while one listens, and it hears the cell's
+// words, then Line, as one.
 bool FocusAccessibleCellSaying(HWND Window, int Row, int Column, std::string Line);
 
 // What a screen reader reads with the window, after its name; nothing on

@@ -12,7 +12,6 @@ English. A language not yet in po/LINGUAS is skipped.
 Run it with Debian's python3 (python3-pyatspi).
 """
 
-import ast
 import os
 import re
 import sys
@@ -22,38 +21,21 @@ import unittest
 from atspi_client import AtspiTestCase
 from harness import Game
 
+# The catalogues are read as the catalogue checks read them.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "po"))
+from po_file import languages, read_po  # noqa: E402
+
 PROGRAM, PO_DIR = sys.argv[1], sys.argv[2]
-
-
-def languages_built():
-    """The languages of po/LINGUAS, which the program has built in."""
-    with open(os.path.join(PO_DIR, "LINGUAS")) as f:
-        return [name for line in f for name in line.split("#")[0].split()]
 
 
 def read_catalogue(language):
     """{English text: translation} of po/<language>.po, the translations
     gettext gives: neither fuzzy nor empty, nor kept only as obsolete."""
-    entries, entry, field = [], {}, None
     with open(os.path.join(PO_DIR, language + ".po"), encoding="utf-8") as f:
-        for line in f:
-            line = line.strip()
-            if not line:
-                entries.append(entry)
-                entry, field = {}, None
-            elif line.startswith("#,"):
-                entry["flags"] = line
-            elif line.startswith("#"):
-                continue
-            elif line.startswith('"'):
-                entry[field] += ast.literal_eval(line)
-            else:
-                field, _, text = line.partition(" ")
-                entry[field] = ast.literal_eval(text)
-    entries.append(entry)
+        entries = read_po(f.read())
     return {e["msgid"]: e["msgstr"] for e in entries
-            if e.get("msgid") and e.get("msgstr") and "msgctxt" not in e
-            and "msgid_plural" not in e and "fuzzy" not in e.get("flags", "")}
+            if e["msgid"] and e.get("msgstr") and e["msgctxt"] is None
+            and "msgid_plural" not in e and "fuzzy" not in e["flags"]}
 
 
 class Words:
@@ -141,7 +123,7 @@ class InLanguages(AtspiTestCase):
         return None
 
     def check_language(self, language):
-        if language not in languages_built():
+        if language not in languages(PO_DIR):
             self.skipTest(f"{language} is not in po/LINGUAS yet: its catalogue is not built in")
         words = Words(language)
         texts = (CAPTION, ABOUT_CAPTION, ABOUT, CELL_EMPTY, COLUMN_EMPTY, COLUMN, TURN)

@@ -11,40 +11,12 @@ import sys
 import unittest
 from pathlib import Path
 
+from po_file import languages, read_po
+
 SOURCE = Path(sys.argv.pop(1)) if len(sys.argv) > 1 else Path(__file__).resolve().parents[2]
 PO_DIR = SOURCE / "po"
 PLACEHOLDER = re.compile(r"%[1-9]")
 ACCESS_KEY = re.compile(r"&(?!&)")
-STRING = re.compile(r'"((?:[^"\\]|\\.)*)"')
-
-
-def unescape(text):
-    return re.sub(r'\\(.)', lambda m: {"n": "\n", "t": "\t"}.get(m.group(1), m.group(1)), text)
-
-
-def read_po(text):
-    """The entries of a catalogue: dicts of context, id, translation, flags."""
-    entries, entry, field = [], None, None
-    for line in text.splitlines() + [""]:
-        if not line.strip():
-            if entry is not None and "msgid" in entry:
-                entries.append(entry)
-            entry, field = None, None
-            continue
-        if line.startswith("#~"):
-            continue  # obsolete: not shown, not checked
-        entry = entry if entry is not None else {"flags": set(), "msgctxt": None}
-        if line.startswith("#,"):
-            entry["flags"] |= {f.strip() for f in line[2:].split(",")}
-        elif line.startswith("#"):
-            continue
-        else:
-            keyword = line.split(" ", 1)[0]
-            if keyword in ("msgctxt", "msgid", "msgstr", "msgid_plural") or keyword.startswith("msgstr["):
-                field = "msgstr" if keyword.startswith("msgstr[") else keyword
-                entry[field] = entry.get(field, "") if keyword.startswith("msgstr[") else ""
-            entry[field] += unescape("".join(STRING.findall(line)))
-    return entries
 
 
 def faults(text):
@@ -68,13 +40,6 @@ def faults(text):
         if source.partition("\t")[1:] != shown.partition("\t")[1:]:
             found.append(f"{name}: the part after the TAB must stay as written")
     return found
-
-
-def languages():
-    names = []
-    for line in (PO_DIR / "LINGUAS").read_text().splitlines():
-        names += line.split("#", 1)[0].split()
-    return names
 
 
 class CheckerSeesEachFault(unittest.TestCase):
@@ -110,8 +75,8 @@ class CheckerSeesEachFault(unittest.TestCase):
 class Catalogues(unittest.TestCase):
     def test_every_language_is_complete(self):
         template = {(e["msgctxt"], e["msgid"]) for e in read_po((PO_DIR / "quadrel4.pot").read_text())}
-        self.assertTrue(languages(), "po/LINGUAS names no language")
-        for language in languages():
+        self.assertTrue(languages(PO_DIR), "po/LINGUAS names no language")
+        for language in languages(PO_DIR):
             with self.subTest(language=language):
                 po = PO_DIR / f"{language}.po"
                 self.assertTrue(po.is_file(), f"{po} is missing")
